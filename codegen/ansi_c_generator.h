@@ -1,0 +1,25 @@
+// The ANSI C source file: the knowledge base as initialised data for the
+// companion header "Fuzzy.h", followed by a copy of the companion file
+// "Fuzzy.alg".
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "kb/knowledge_base.h"
+
+namespace nevra {
+
+inline constexpr const char* kAlgMissing = "Error: Fuzzy.alg file not found";
+
+struct AnsiCResult {
+  int status = 0;          // the close status of `out`
+  bool alg_found = true;   // false: the data part was written without the algorithm
+};
+
+// Writes the C file to `out` and closes it. `alg_path` names the Fuzzy.alg
+// to append; when it cannot be read, the data part is still written and
+// kAlgMissing goes to standard output.
+AnsiCResult write_ansi_c(std::FILE* out, const KnowledgeBase& kb, const std::string& alg_path);
+
+}  // namespace nevra

@@ -1,0 +1,23 @@
+// The fuzzy system file (.nvb), the program's own knowledge base format.
+#pragma once
+
+#include <cstdio>
+
+#include "files/read_result.h"
+#include "kb/knowledge_base.h"
+
+namespace nevra {
+
+// Writes kb to `out` and closes it. Returns the close status (0 on
+// success, EOF when a write or the close failed). On success clears
+// kb.modified.
+int write_fuzzy_system_file(std::FILE* out, KnowledgeBase& kb);
+
+// Reads a knowledge base from `in` and closes it. A file that does not
+// begin with the product word is read as a KNB file. The file is parsed
+// into a scratch knowledge base: kb is replaced (and rescaled) only when
+// the read succeeds, and is untouched otherwise. Progress and error
+// messages of the format go to standard output.
+ReadResult read_fuzzy_system_file(std::FILE* in, KnowledgeBase& kb);
+
+}  // namespace nevra

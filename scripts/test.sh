@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Sets up, builds everything (warnings are errors) and runs every test,
+# then the same tests under AddressSanitizer and UBSan.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+build="${NEVRA_BUILD_DIR:-$root/build}"
+NEVRA_BUILD_DIR="$build" "$root/scripts/build.sh" -DNEVRA_WERROR=ON
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+if [ "${NEVRA_SKIP_SANITIZE:-0}" != 1 ]; then
+  NEVRA_BUILD_DIR="$build-asan" "$root/scripts/build.sh" -DNEVRA_WERROR=ON -DNEVRA_SANITIZE=ON \
+    -DNEVRA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+  (cd "$build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+fi
