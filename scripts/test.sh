@@ -6,9 +6,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 build="${NEVRA_BUILD_DIR:-$root/build}"
 NEVRA_BUILD_DIR="$build" "$root/scripts/build.sh" -DNEVRA_WERROR=ON
-(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+(cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${NEVRA_JOBS:-$(nproc)}")
 if [ "${NEVRA_SKIP_SANITIZE:-0}" != 1 ]; then
   NEVRA_BUILD_DIR="$build-asan" "$root/scripts/build.sh" -DNEVRA_WERROR=ON -DNEVRA_SANITIZE=ON \
     -DNEVRA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  (cd "$build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)")
+  (cd "$build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${NEVRA_JOBS:-$(nproc)}")
 fi
