@@ -1,0 +1,21 @@
+#include "inference/control_surface.h"
+
+#include <algorithm>
+
+namespace nevra {
+
+SurfaceSamples compute_surface(const KnowledgeBase& kb, InferenceState& st, int axis_input,
+                               int axis_output) {
+  for (int i = 0; i < std::min<int>(kb.num_inputs, kMaxInputs); ++i)
+    if (i != axis_input)
+      st.scaled_inputs[i] = to_scaled(st.crisp_inputs[i], kb.input_min(i), kb.input_max(i));
+  SurfaceSamples samples;
+  for (int s = 0; s < kSurfaceSamples; ++s) {
+    st.scaled_inputs[axis_input] = static_cast<ScaledValue>(s);
+    evaluate_scaled(kb, st);
+    samples[s] = st.scaled_outputs[axis_output];
+  }
+  return samples;
+}
+
+}  // namespace nevra
