@@ -59,6 +59,10 @@ class ScriptedToolkit : public Toolkit {
   void queue_dialog(int res_id, DialogDriver driver);
   // The next mem_alloc calls fail: `count` of them, after `after` succeed.
   void fail_alloc(int count, int after = 0);
+  // Makes a resource that is not in the program's tables available to
+  // create_res_dialog/create_res_window (for tests of the backend itself).
+  // `res` must outlive the toolkit.
+  void add_test_resource(const ResourceDef& res) { test_resources_.push_back(&res); }
   // Number of queued answers and drivers not yet used.
   std::size_t pending_answers() const;
 
@@ -170,6 +174,12 @@ class ScriptedToolkit : public Toolkit {
   void* mem_alloc(std::size_t size) override;
   void mem_free(void* block) override;
 
+  // A queued answer of a file dialog.
+  struct FileAnswer {
+    FileDialogResult result;
+    std::string dir, name;
+  };
+
   // fatal() throws this so a test can observe it.
   struct FatalError {
     std::string text;
@@ -196,16 +206,14 @@ class ScriptedToolkit : public Toolkit {
   std::map<int, std::string> menu_text_;
   std::map<int, bool> menu_enabled_;
   std::deque<int> ask_answers_;
-  struct FileAnswer {
-    FileDialogResult result;
-    std::string dir, name;
-  };
   std::deque<FileAnswer> open_answers_, save_answers_;
   std::map<int, std::deque<DialogDriver>> drivers_;
   int alloc_ok_before_fail_ = 0;
   int alloc_failures_ = 0;
   std::string current_dir_;
   AppConfig config_;
+  std::vector<const ResourceDef*> test_resources_;
+  const ResourceDef* resource(int res_id) const;
 };
 
 }  // namespace nevra

@@ -1,0 +1,126 @@
+#include "support/raster.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace nevra {
+
+// The pixels one figure covers, each at most once, so exclusive-or mode
+// inverts every covered pixel exactly once per figure.
+struct Raster::Mask {
+  int width, height;
+  std::vector<char> on;
+  Mask(int w, int h) : width(w), height(h), on(static_cast<std::size_t>(w) * h, 0) {}
+  void set(int x, int y) {
+    if (x >= 0 && y >= 0 && x < width && y < height) on[static_cast<std::size_t>(y) * width + x] = 1;
+  }
+  void square(int x, int y, int w) {
+    const int x0 = x - w / 2, y0 = y - w / 2;
+    for (int dy = 0; dy < w; ++dy)
+      for (int dx = 0; dx < w; ++dx) set(x0 + dx, y0 + dy);
+  }
+};
+
+Raster::Raster(int width, int height)
+    : width_(width), height_(height),
+      pixels_(static_cast<std::size_t>(width) * height, kWhite) {}
+
+Color Raster::pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+int Raster::count(Color c) const {
+  return static_cast<int>(std::count(pixels_.begin(), pixels_.end(), c));
+}
+
+int Raster::count_different(const Raster& other) const {
+  int n = 0;
+  for (std::size_t i = 0; i < pixels_.size() && i < other.pixels_.size(); ++i)
+    n += pixels_[i] != other.pixels_[i];
+  return n;
+}
+
+void Raster::apply(const Mask& mask, Color c, DrawMode mode) {
+  for (std::size_t i = 0; i < pixels_.size(); ++i) {
+    if (!mask.on[i]) continue;
+    Color& p = pixels_[i];
+    if (mode == DrawMode::xor_mode)
+      p = Color{static_cast<std::uint8_t>(~(c.r ^ p.r)), static_cast<std::uint8_t>(~(c.g ^ p.g)),
+                static_cast<std::uint8_t>(~(c.b ^ p.b))};
+    else
+      p = c;
+  }
+}
+
+void Raster::line(Point a, Point b, const Pen& pen, DrawMode mode) {
+  if (pen.pattern == Pattern::hollow) return;
+  Mask mask(width_, height_);
+  const int w = std::max(1, pen.width);
+  int x = a.h, y = a.v;
+  const int dx = std::abs(b.h - a.h), sx = a.h < b.h ? 1 : -1;
+  const int dy = -std::abs(b.v - a.v), sy = a.v < b.v ? 1 : -1;
+  int err = dx + dy;
+  for (int step = 0;; ++step) {
+    if (pen.style == LineStyle::solid || step % 2 == 0) mask.square(x, y, w);
+    if (x == b.h && y == b.v) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) { err += dy; x += sx; }
+    if (e2 <= dx) { err += dx; y += sy; }
+  }
+  apply(mask, pen.color, mode);
+}
+
+void Raster::rect(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mode) {
+  const int l = std::min(r.left, r.right), rt = std::max(r.left, r.right);
+  const int t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
+  const int w = pen.pattern == Pattern::hollow ? 0 : std::max(1, pen.width);
+  if (brush.pattern == Pattern::solid) {
+    Mask fill(width_, height_);
+    for (int y = t + w; y < b - w; ++y)
+      for (int x = l + w; x < rt - w; ++x) fill.set(x, y);
+    apply(fill, brush.color, mode);
+  }
+  if (w == 0) return;
+  Mask edge(width_, height_);
+  for (int y = t; y < b; ++y)
+    for (int x = l; x < rt; ++x)
+      if (x < l + w || x >= rt - w || y < t + w || y >= b - w) edge.set(x, y);
+  apply(edge, pen.color, mode);
+}
+
+void Raster::oval(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mode) {
+  const double cx = (r.left + r.right - 1) / 2.0, cy = (r.top + r.bottom - 1) / 2.0;
+  const double rx = (r.right - r.left) / 2.0, ry = (r.bottom - r.top) / 2.0;
+  if (rx <= 0 || ry <= 0) return;
+  const int w = pen.pattern == Pattern::hollow ? 0 : std::max(1, pen.width);
+  auto inside = [&](int x, int y, double shrink) {
+    const double ax = rx - shrink, ay = ry - shrink;
+    if (ax <= 0 || ay <= 0) return false;
+    const double nx = (x - cx) / ax, ny = (y - cy) / ay;
+    return nx * nx + ny * ny <= 1.0;
+  };
+  Mask fill(width_, height_), edge(width_, height_);
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      if (!inside(x, y, 0)) continue;
+      if (w > 0 && !inside(x, y, w)) edge.set(x, y);
+      else fill.set(x, y);
+    }
+  if (brush.pattern == Pattern::solid) apply(fill, brush.color, mode);
+  if (w > 0) apply(edge, pen.color, mode);
+}
+
+bool Raster::write_ppm(const std::string& path) const {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", width_, height_);
+  for (const Color& c : pixels_) {
+    const unsigned char rgb[3] = {c.r, c.g, c.b};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  return std::fclose(f) == 0;
+}
+
+}  // namespace nevra
