@@ -2,8 +2,10 @@
 // as long as the program; tests make their own with a scripted toolkit.
 #pragma once
 
+#include <span>
 #include <vector>
 
+#include "app/file_kinds.h"
 #include "app/toolkit.h"
 #include "inference/inference.h"
 #include "kb/knowledge_base.h"
@@ -29,6 +31,13 @@ struct App {
   Window output_mf_window = Window::none;
   Window evaluator_window = Window::none;
   std::vector<Window> surface_windows;
+
+  // The file kinds the choosers dispatch through.
+  std::span<const SaveKind> save_kinds = standard_save_kinds();
+  std::span<const OpenKind> open_kinds = standard_open_kinds();
+  // Set when the knowledge base could not be allocated at start: the task
+  // window closed at once and the program ends with a failure status.
+  bool start_failed = false;
 };
 
 }  // namespace nevra

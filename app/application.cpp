@@ -1,0 +1,22 @@
+#include "app/application.h"
+
+#include "app/app.h"
+#include "app/knowledge_base_lifecycle.h"
+#include "app/task_window.h"
+#include "resources/dlg_107_about.h"
+#include "resources/resource.h"
+
+namespace nevra {
+
+AppConfig nevra_config() { return AppConfig{kMenuBarId, kAboutDlgId, "NVR", "NEVRA", "NEVRA"}; }
+
+int run_nevra(Toolkit& tk) {
+  App app(tk);
+  const int status = tk.run(nevra_config(), [&app](Window win, const Event& event) {
+    return task_window_handler(app, win, event);
+  });
+  free_knowledge_base(app);  // in case the loop ended without the destroy event
+  return app.start_failed ? 1 : status;
+}
+
+}  // namespace nevra

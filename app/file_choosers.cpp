@@ -1,0 +1,107 @@
+#include "app/file_choosers.h"
+
+#include <cassert>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/file_kinds.h"
+#include "app/knowledge_base_lifecycle.h"
+#include "app/replace_file.h"
+
+namespace nevra {
+namespace {
+
+// Acts on the file dialog's answer: when a file was chosen, makes its
+// directory current. Returns false when there is nothing to read or write.
+bool accept_choice(Toolkit& tk, FileDialogResult result, const FileSpec& spec) {
+  switch (result) {
+    case FileDialogResult::failed:
+      tk.error("Error getting file name.");
+      return false;
+    case FileDialogResult::cancelled:
+      return false;
+    case FileDialogResult::chosen:
+      tk.chg_dir(spec.dir);
+      return true;
+  }
+  return false;
+}
+
+void report_cannot_open(Toolkit& tk, const std::string& name) {
+  tk.error("Cannot open file " + name);
+}
+
+// Writes the knowledge base through `kind` into the chosen file. The
+// writer clears the modified flag when it succeeds; a save that fails
+// after that (the rename) must not leave the edits marked as saved.
+bool save_to(App& app, const SaveKind& kind, const FileSpec& spec) {
+  const std::int16_t modified_before = app.kb->modified;
+  const char* note = nullptr;
+  const ReplaceResult result =
+      replace_file(path_in(spec.dir, spec.name), [&](std::FILE* out) {
+        const WriteOutcome outcome = kind.write(out, *app.kb, spec.dir);
+        note = outcome.note;
+        return outcome.status;
+      });
+  if (result != ReplaceResult::written) app.kb->modified = modified_before;
+  switch (result) {
+    case ReplaceResult::written:
+      if (note != nullptr) app.tk.note(note);
+      return true;
+    case ReplaceResult::cannot_open:
+      report_cannot_open(app.tk, spec.name);
+      return false;
+    case ReplaceResult::cannot_write:
+      app.tk.error("Cannot write file " + spec.name);
+      return false;
+  }
+  return false;
+}
+
+// Reads the chosen file into a copy of the knowledge base, so that a
+// malformed file changes nothing and the readers leave every field, the
+// modified flag included, as reading in place would.
+void read_from(App& app, const OpenKind& kind, const FileSpec& spec) {
+  std::FILE* in = std::fopen(path_in(spec.dir, spec.name).c_str(), "r");
+  if (in == nullptr) {
+    report_cannot_open(app.tk, spec.name);
+    return;
+  }
+  auto scratch = std::make_unique<KnowledgeBase>(*app.kb);
+  const ReadResult result = kind.read(in, *scratch);
+  if (!result.ok) {
+    app.tk.error("Cannot read file " + spec.name + ": " + result.reason);
+    return;
+  }
+  // Reading a KNB file starts from an empty knowledge base: unsaved edits
+  // get their chance to be saved first.
+  if (result.format == FileFormat::knb) offer_to_save(app);
+  *app.kb = *scratch;
+}
+
+}  // namespace
+
+int run_open_chooser(App& app, int kind) {
+  const OpenKind* row = find_open_kind(app.open_kinds, kind);
+  assert(row != nullptr && "run_open_chooser: unknown file kind");
+  FileSpec spec{app.tk.get_default_dir(), "", ""};
+  const FileDialogResult result = app.tk.open_file_dlg(spec, row->prompt);
+  if (accept_choice(app.tk, result, spec)) read_from(app, *row, spec);
+  return 0;
+}
+
+int run_save_chooser(App& app, int kind) {
+  const SaveKind* row = find_save_kind(app.save_kinds, kind);
+  assert(row != nullptr && "run_save_chooser: unknown file kind");
+  if (const char* refusal = row->refusal ? row->refusal(*app.kb) : nullptr) {
+    app.tk.note(refusal);
+    return 1;
+  }
+  FileSpec spec{app.tk.get_default_dir(), "", row->default_name};
+  const FileDialogResult result = app.tk.save_file_dlg(spec, row->prompt);
+  if (!accept_choice(app.tk, result, spec)) return 1;
+  return save_to(app, *row, spec) ? 0 : 1;
+}
+
+}  // namespace nevra

@@ -1,0 +1,63 @@
+#include "app/replace_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace nevra {
+namespace {
+
+// The mode the replaced file had, or what a newly created file would get.
+mode_t mode_for(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);  // reading the mask means setting it; put it back at once
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// "dir/.name.XXXXXX", zero-terminated and writable, as mkstemp wants it.
+std::vector<char> temp_pattern(const std::string& path) {
+  const std::filesystem::path target(path);
+  const std::string pattern =
+      (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  std::vector<char> text(pattern.begin(), pattern.end());
+  text.push_back('\0');
+  return text;
+}
+
+}  // namespace
+
+ReplaceResult replace_file(const std::string& path, const std::function<int(std::FILE*)>& write) {
+  std::vector<char> temp = temp_pattern(path);
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return ReplaceResult::cannot_open;
+  const std::string temp_path(temp.data());
+
+  // A second descriptor outlives the writer's fclose, so the data can be
+  // flushed to the disk before the rename makes it the file.
+  const int sync_fd = ::dup(fd);
+  std::FILE* out = sync_fd < 0 ? nullptr : ::fdopen(fd, "w");
+  if (out == nullptr) {
+    if (sync_fd >= 0) ::close(sync_fd);
+    ::close(fd);
+    ::unlink(temp_path.c_str());
+    return ReplaceResult::cannot_open;
+  }
+
+  bool ok = write(out) == 0;
+  ok = ::fchmod(sync_fd, mode_for(path)) == 0 && ok;
+  ok = ::fsync(sync_fd) == 0 && ok;
+  ok = ::close(sync_fd) == 0 && ok;
+  ok = ok && std::rename(temp_path.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp_path.c_str());
+    return ReplaceResult::cannot_write;
+  }
+  return ReplaceResult::written;
+}
+
+}  // namespace nevra

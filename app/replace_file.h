@@ -1,0 +1,26 @@
+// Writing a file so that a failed write never destroys the old one: the
+// data goes into a temporary file beside the target, which replaces the
+// target only when everything was written.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace nevra {
+
+enum class ReplaceResult {
+  written,      // `path` now holds what `write` wrote
+  cannot_open,  // no temporary file could be made beside `path`
+  cannot_write, // `write` failed, or the data could not be flushed or put in place
+};
+
+// Makes a temporary file in the directory of `path`, hands it to `write`
+// as an open stream (`write` closes it and returns 0 on success, as the
+// file writers do) and renames it over `path` only when `write` returned 0
+// and the data reached the disk. On any failure the temporary file is
+// removed and `path` is left as it was. The new file keeps the permission
+// bits of the file it replaces; a new file gets the usual ones.
+ReplaceResult replace_file(const std::string& path, const std::function<int(std::FILE*)>& write);
+
+}  // namespace nevra
