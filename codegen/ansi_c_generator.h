@@ -18,8 +18,13 @@ struct AnsiCResult {
 };
 
 // Writes the C file to `out` and closes it. `alg_path` names the Fuzzy.alg
-// to append; when it cannot be read, the data part is still written and
-// kAlgMissing goes to standard output.
-AnsiCResult write_ansi_c(std::FILE* out, const KnowledgeBase& kb, const std::string& alg_path);
+// to append, copied byte for byte; when it cannot be read, the data part
+// is still written and kAlgMissing with a line end goes to `messages`
+// (standard output unless the caller's output already uses it).
+AnsiCResult write_ansi_c(std::FILE* out, const KnowledgeBase& kb, const std::string& alg_path,
+                         std::FILE* messages = stdout);
+
+// The data part of the C file: everything before the copy of Fuzzy.alg.
+std::string ansi_c_data_text(const KnowledgeBase& kb);
 
 }  // namespace nevra
