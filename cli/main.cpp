@@ -1,7 +1,74 @@
-// Placeholder until the command-line verbs land.
+// nevra-cli: batch access to what NEVRA reads, computes and writes.
 #include <cstdio>
+#include <cstring>
+#include <string>
 
-int main() {
-  std::fputs("nevra-cli: not built yet\n", stderr);
-  return 2;
+#include "cli/generate_targets.h"
+#include "cli/verbs.h"
+#include "files/version.h"
+
+namespace nevra::cli {
+namespace {
+
+struct Verb {
+  const char* name;
+  int (*run)(const CommandLine& command);
+  const char* usage;
+};
+
+// To add a verb: declare its handler in verbs.h, define it in a file of its
+// own (NAME_verb.cpp, listed in CMakeLists.txt) and add its row here; the
+// usage line is what --help and the verb's usage errors show.
+// clang-format off
+constexpr Verb kVerbs[] = {
+  {"check",    run_check,    "nevra-cli check FILE"},
+  {"generate", run_generate, "nevra-cli generate TARGET FILE [-o OUT] [--alg PATH]"},
+};
+// clang-format on
+
+constexpr const char* kHelpUsage = "nevra-cli --help | --version";
+
+void print_usage(std::FILE* out) {
+  std::fputs("usage:\n", out);
+  for (const Verb& verb : kVerbs) std::fprintf(out, "  %s\n", verb.usage);
+  std::fprintf(out, "  %s\n", kHelpUsage);
 }
+
+void print_help() {
+  std::puts("nevra-cli reads a NEVRA knowledge base (a fuzzy system file, or a KNB file)");
+  std::puts("and checks it or writes the files NEVRA generates from it.\n");
+  print_usage(stdout);
+  std::fputs("\nTARGET is one of:", stdout);
+  for (const GenerateTarget& target : generate_targets()) std::printf(" %s", target.name);
+  std::puts("\nWithout -o, or with -o -, the output goes to standard output.");
+  std::puts("\nExit status: 0 success; 1 malformed or refused input, or an output not");
+  std::puts("written; 2 a wrong command line.");
+}
+
+int run(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("nevra-cli: no verb given\n", stderr);
+    print_usage(stderr);
+    return kExitUsage;
+  }
+  const std::string verb_name = argv[1];
+  if (verb_name == "--help" || verb_name == "-h") {
+    print_help();
+    return kExitOk;
+  }
+  if (verb_name == "--version") {
+    std::printf("nevra-cli %s\n", kNevraVersion);
+    return kExitOk;
+  }
+  for (const Verb& verb : kVerbs) {
+    if (verb_name == verb.name) return verb.run(CommandLine{{argv + 2, argv + argc}, verb.usage});
+  }
+  std::fprintf(stderr, "nevra-cli: unknown verb %s\n", verb_name.c_str());
+  print_usage(stderr);
+  return kExitUsage;
+}
+
+}  // namespace
+}  // namespace nevra::cli
+
+int main(int argc, char** argv) { return nevra::cli::run(argc, argv); }

@@ -1,0 +1,178 @@
+#include "cli/command_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "files/fuzzy_system_file.h"
+
+namespace nevra::cli {
+namespace {
+
+bool looks_like_option(const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-') return false;
+  return !(std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
+}
+
+std::string error_text(int error) { return error != 0 ? std::strerror(error) : "write failed"; }
+
+int report_failure(const std::string& name, const std::string& reason) {
+  std::fprintf(stderr, "nevra-cli: %s: %s\n", name.c_str(), reason.c_str());
+  return kExitFailed;
+}
+
+// The mode a new file gets from the umask, or the mode of the file it
+// replaces.
+mode_t output_mode(const std::string& path) {
+  struct stat existing;
+  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+int write_to_stdout(const OutputWriter& write) {
+  std::fflush(stdout);
+  // The writer closes its stream; give it a duplicate so standard output
+  // itself stays open.
+  const int fd = ::dup(STDOUT_FILENO);
+  std::FILE* out = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!out) {
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    return report_failure("standard output", error_text(error));
+  }
+  errno = 0;
+  if (write(out) != 0) return report_failure("standard output", error_text(errno));
+  return kExitOk;
+}
+
+// A device, pipe or other special file is written in place: there is
+// nothing beside it to rename over it.
+int write_in_place(const std::string& path, const OutputWriter& write) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (!out) return report_failure(path, error_text(errno));
+  errno = 0;
+  if (write(out) != 0) return report_failure(path, error_text(errno));
+  return kExitOk;
+}
+
+int write_to_file(const std::string& path, const OutputWriter& write) {
+  // Through a symbolic link, the file it names is the one replaced.
+  std::error_code ignored;
+  const std::filesystem::path target = std::filesystem::is_symlink(path, ignored)
+                                           ? std::filesystem::canonical(path, ignored)
+                                           : std::filesystem::path(path);
+  if (target.empty()) return report_failure(path, "cannot follow the symbolic link");
+  struct stat existing;
+  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    return S_ISDIR(existing.st_mode) ? report_failure(path, "is a directory")
+                                     : write_in_place(path, write);
+  }
+  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
+  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const mode_t mode = output_mode(target.string());
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return report_failure(path, error_text(errno));
+  ::fchmod(fd, mode);
+  std::FILE* out = ::fdopen(fd, "w");
+  if (!out) {
+    const int error = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return report_failure(path, error_text(error));
+  }
+  errno = 0;
+  if (write(out) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return report_failure(path, error_text(error));
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return report_failure(path, error_text(error));
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int usage_error(const CommandLine& command, const std::string& message) {
+  std::fprintf(stderr, "nevra-cli: %s\nusage: %s\n", message.c_str(), command.usage);
+  return kExitUsage;
+}
+
+bool ParsedArgs::has(const std::string& name) const { return value(name).has_value(); }
+
+std::optional<std::string> ParsedArgs::value(const std::string& name) const {
+  std::optional<std::string> found;
+  for (const auto& [option, v] : options) {
+    if (option == name) found = v;
+  }
+  return found;
+}
+
+std::vector<std::string> ParsedArgs::values(const std::string& name) const {
+  std::vector<std::string> found;
+  for (const auto& [option, v] : options) {
+    if (option == name) found.push_back(v);
+  }
+  return found;
+}
+
+std::optional<ParsedArgs> parse_args(const CommandLine& command, std::span<const OptionSpec> specs) {
+  ParsedArgs parsed;
+  bool options_ended = false;
+  for (std::size_t k = 0; k < command.args.size(); ++k) {
+    const std::string& arg = command.args[k];
+    if (options_ended || !looks_like_option(arg)) {
+      parsed.positionals.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const auto spec = std::find_if(specs.begin(), specs.end(),
+                                   [&](const OptionSpec& s) { return arg == s.name; });
+    if (spec == specs.end()) {
+      usage_error(command, "unknown option " + arg);
+      return std::nullopt;
+    }
+    if (!spec->takes_value) {
+      parsed.options.emplace_back(arg, "");
+    } else if (k + 1 < command.args.size()) {
+      parsed.options.emplace_back(arg, command.args[++k]);
+    } else {
+      usage_error(command, "option " + arg + " needs a value");
+      return std::nullopt;
+    }
+  }
+  return parsed;
+}
+
+bool read_knowledge_base(const std::string& path, KnowledgeBase& kb) {
+  std::FILE* in = std::fopen(path.c_str(), "r");
+  if (!in) {
+    report_failure(path, error_text(errno));
+    return false;
+  }
+  // The reader's own messages would go to standard output, which may be
+  // carrying the generated file; the reason comes back in the result.
+  const ReadResult result = read_fuzzy_system_file(in, kb, nullptr);
+  if (!result.ok) report_failure(path, result.reason);
+  return result.ok;
+}
+
+int write_output(const std::string& out_path, const OutputWriter& write) {
+  if (out_path.empty() || out_path == "-") return write_to_stdout(write);
+  return write_to_file(out_path, write);
+}
+
+}  // namespace nevra::cli
