@@ -1,0 +1,70 @@
+#include "cli/run_cli.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace nevra::testing {
+namespace {
+
+std::string temp_path() {
+  char path[] = "/tmp/nevra-cli-test-XXXXXX";
+  const int fd = ::mkstemp(path);
+  ::close(fd);
+  return path;
+}
+
+}  // namespace
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void write_file(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string make_temp_dir() {
+  char path[] = "/tmp/nevra-cli-dir-XXXXXX";
+  return ::mkdtemp(path);
+}
+
+CliRun run_cli(const std::vector<std::string>& args, const std::string& dir) {
+  const std::string out_path = temp_path(), err_path = temp_path();
+  std::vector<std::string> argv_text = {NEVRA_CLI};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : argv_text) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int in = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_TRUNC);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_TRUNC);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int wait_status = 0;
+  ::waitpid(pid, &wait_status, 0);
+  CliRun run;
+  run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+  run.out = read_file(out_path);
+  run.err = read_file(err_path);
+  ::unlink(out_path.c_str());
+  ::unlink(err_path.c_str());
+  return run;
+}
+
+}  // namespace nevra::testing
