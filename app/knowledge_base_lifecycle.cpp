@@ -30,9 +30,9 @@ void free_knowledge_base(App& app) {
 void offer_to_save(App& app) {
   constexpr int kSave = 0;
   while (app.kb->modified) {
-    const int answer = app.tk.ask(
-        "Save", "Discard", std::nullopt,
-        "The fuzzy system has been modified. Do you want to save your changes?");
+    const int answer =
+        app.tk.ask("Save", "Discard", std::nullopt,
+                   "The fuzzy system has been modified. Do you want to save your changes?");
     if (answer != kSave) break;
     if (run_save_chooser(app, kFuzzySystemKind) == 0) break;
   }

@@ -30,6 +30,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
   // Without a knowledge base (its allocation failed) the task window is
   // closing; no command may touch the missing block.
   if (app.kb == nullptr) return;
+  // clang-format off
   switch (cmd.id) {
     case kCmdNew: start_new_knowledge_base(app); break;
     case kCmdOpen: run_open_chooser(app, kFuzzySystemKind); break;
@@ -54,6 +55,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
     case kCmdTemplate: run_save_chooser(app, kQxTemplateKind); break;
     default: app.tk.error("do_MENU_BAR_2(): unsupported case"); break;
   }
+  // clang-format on
 }
 
 }  // namespace nevra

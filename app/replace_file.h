@@ -10,9 +10,9 @@
 namespace nevra {
 
 enum class ReplaceResult {
-  written,      // `path` now holds what `write` wrote
-  cannot_open,  // no temporary file could be made beside `path`
-  cannot_write, // `write` failed, or the data could not be flushed or put in place
+  written,       // `path` now holds what `write` wrote
+  cannot_open,   // no temporary file could be made beside `path`
+  cannot_write,  // `write` failed, or the data could not be flushed or put in place
 };
 
 // Makes a temporary file in the directory of `path`, hands it to `write`

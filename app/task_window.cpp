@@ -35,6 +35,7 @@ void answer_quit(App& app, Window win, bool query) {
 }  // namespace
 
 long task_window_handler(App& app, Window win, const Event& event) {
+  // clang-format off
   switch (event.kind) {
     case EventKind::create: create_task_window(app, win); break;
     case EventKind::destroy: free_knowledge_base(app); break;
@@ -43,6 +44,7 @@ long task_window_handler(App& app, Window win, const Event& event) {
     case EventKind::quit: answer_quit(app, win, event.query); break;
     default: break;
   }
+  // clang-format on
   return 0;
 }
 

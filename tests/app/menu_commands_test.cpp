@@ -1,0 +1,78 @@
+// The menu commands of the task window.
+#include <gtest/gtest.h>
+
+#include "resources/menu_bar.h"
+#include "resources/resource.h"
+#include "shell_fixture.h"
+
+namespace nevra {
+namespace {
+
+using MenuCommandTest = ShellTest;
+
+TEST_F(MenuCommandTest, AnUnknownIdIsReportedAndChangesNothing) {
+  make_edits();
+  const KnowledgeBase before = *app.kb;
+  EXPECT_EQ(run_command(4242), "error(\"do_MENU_BAR_2(): unsupported case\")\n");
+  EXPECT_TRUE(*app.kb == before);
+}
+
+TEST_F(MenuCommandTest, TemplateRefusesSixtyFourRulesBeforeAnyFileDialog) {
+  app.kb->num_rules = 64;
+  EXPECT_EQ(run_command(kCmdTemplate),
+            "note(\"The QX kernel cannot handle more than 64 rules\")\n");
+  app.kb->num_rules = 63;
+  tk.queue_save_file(FileDialogResult::cancelled);
+  EXPECT_EQ(run_command(kCmdTemplate), "save_file_dlg(\"Save Assembly File as:\",dir=\"" +
+                                           start_dir + "\",name=\"Template.asm\")\n");
+}
+
+TEST_F(MenuCommandTest, NewWithoutEditsGoesStraightToTheNote) {
+  app.kb->num_inputs = 2;
+  const std::string transcript = run_command(kCmdNew);
+  EXPECT_EQ(transcript.rfind("note(\"Begin creating a new knowledge base\")\n", 0), 0u)
+      << transcript;
+  EXPECT_EQ(app.kb->num_inputs, 0);
+}
+
+TEST_F(MenuCommandTest, NewWithEditsAsksBeforeTheNote) {
+  make_edits();
+  tk.queue_ask(1);
+  const std::string transcript = run_command(kCmdNew);
+  EXPECT_EQ(transcript.rfind(kSaveQuestion + "note(\"Begin creating a new knowledge base\")\n", 0),
+            0u)
+      << transcript;
+  EXPECT_TRUE(*app.kb == KnowledgeBase());
+}
+
+TEST_F(MenuCommandTest, CloseClearsWithoutANote) {
+  app.kb->num_rules = 3;
+  EXPECT_EQ(run_command(kCmdClose), "");
+  EXPECT_EQ(app.kb->num_rules, 0);
+}
+
+// Every item of the menu bar reaches a command of its own. Dialogs and
+// file dialogs get scripted answers that close or cancel them at once.
+TEST(MenuBar, EveryItemIsHandled) {
+  for (const MenuDef& menu : menu_bar()) {
+    for (const MenuItemDef& item : menu.items) {
+      if (item.id == 0) continue;
+      SCOPED_TRACE(item.text);
+      ScriptedToolkit tk;
+      App app(tk);
+      tk.start(nevra_config(),
+               [&](Window w, const Event& e) { return task_window_handler(app, w, e); });
+      for (int dialog = 101; dialog <= 106; ++dialog)
+        tk.queue_dialog(dialog, [](ScriptedToolkit&, Window) {});
+      tk.queue_open_file(FileDialogResult::cancelled);
+      tk.queue_save_file(FileDialogResult::cancelled);
+      tk.clear_log();
+      tk.command(item.id);
+      EXPECT_EQ(tk.transcript_of("unsupported case"), "");
+      tk.close_window(tk.task_window());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace nevra
