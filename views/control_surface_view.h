@@ -1,10 +1,13 @@
+// The control surface: the axes dialog (DLG_105), which asks for the other
+// variables' constants (DLG_106), sweeps the axis input and opens a
+// surface window (WIN_504).
 #pragma once
 
 #include "app/app.h"
 
 namespace nevra {
 
-// The control surface: the axes dialog (DLG_105), the constant dialogs (DLG_106) and the surface window (WIN_504).
+// Runs the axes dialog; returns when it has closed.
 void open_control_surface(App& app);
 
 }  // namespace nevra
