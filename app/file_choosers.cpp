@@ -84,6 +84,7 @@ void read_from(App& app, const OpenKind& kind, const FileSpec& spec) {
 int run_open_chooser(App& app, int kind) {
   const OpenKind* row = find_open_kind(app.open_kinds, kind);
   assert(row != nullptr && "run_open_chooser: unknown file kind");
+  if (row == nullptr) return 0;
   FileSpec spec{app.tk.get_default_dir(), "", ""};
   const FileDialogResult result = app.tk.open_file_dlg(spec, row->prompt);
   if (accept_choice(app.tk, result, spec)) read_from(app, *row, spec);
@@ -93,6 +94,7 @@ int run_open_chooser(App& app, int kind) {
 int run_save_chooser(App& app, int kind) {
   const SaveKind* row = find_save_kind(app.save_kinds, kind);
   assert(row != nullptr && "run_save_chooser: unknown file kind");
+  if (row == nullptr) return 1;
   if (const char* refusal = row->refusal ? row->refusal(*app.kb) : nullptr) {
     app.tk.note(refusal);
     return 1;

@@ -29,9 +29,23 @@ std::vector<char> temp_pattern(const std::string& path) {
   return text;
 }
 
+// Saving through a symbolic link replaces the file it points to, not the
+// link. A path that cannot be resolved (a new file) stays as it is.
+std::string resolved(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path real = std::filesystem::canonical(path, ec);
+  return ec ? path : real.string();
+}
+
 }  // namespace
 
-ReplaceResult replace_file(const std::string& path, const std::function<int(std::FILE*)>& write) {
+ReplaceResult replace_file(const std::string& requested_path,
+                           const std::function<int(std::FILE*)>& write) {
+  const std::string path = resolved(requested_path);
+  // The rename would replace a write-protected file as well; refuse it as
+  // opening it for writing would.
+  if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
+    return ReplaceResult::cannot_open;
   std::vector<char> temp = temp_pattern(path);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return ReplaceResult::cannot_open;

@@ -11,7 +11,7 @@ namespace nevra {
 
 enum class ReplaceResult {
   written,       // `path` now holds what `write` wrote
-  cannot_open,   // no temporary file could be made beside `path`
+  cannot_open,   // `path` is write-protected, or no temporary file could be made beside it
   cannot_write,  // `write` failed, or the data could not be flushed or put in place
 };
 
@@ -20,7 +20,9 @@ enum class ReplaceResult {
 // file writers do) and renames it over `path` only when `write` returned 0
 // and the data reached the disk. On any failure the temporary file is
 // removed and `path` is left as it was. The new file keeps the permission
-// bits of the file it replaces; a new file gets the usual ones.
+// bits of the file it replaces; a new file gets the usual ones. A
+// write-protected file is refused (cannot_open), and a symbolic link is
+// followed: the file it points to is replaced.
 ReplaceResult replace_file(const std::string& path, const std::function<int(std::FILE*)>& write);
 
 }  // namespace nevra

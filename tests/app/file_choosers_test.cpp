@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -149,6 +150,25 @@ TEST_F(FileChooserTest, ANewFileGetsTheUsualPermissions) {
   struct stat st;
   ASSERT_EQ(::stat(dir.file("VARDA.asm").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST_F(FileChooserTest, SavingThroughALinkReplacesTheFileItPointsTo) {
+  write_bytes(dir.file("real.nvb"), "old\n");
+  std::filesystem::create_symlink("real.nvb", dir.file("link.nvb"));
+  tk.queue_save_file(kChosen, dir.path(), "link.nvb");
+  EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.nvb")));
+  EXPECT_EQ(read_bytes(dir.file("real.nvb")), "new contents\n");
+}
+
+TEST_F(FileChooserTest, AWriteProtectedFileIsNotReplaced) {
+  if (::geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
+  write_bytes(dir.file("save.nvb"), "protected\n");
+  ::chmod(dir.file("save.nvb").c_str(), 0444);
+  tk.queue_save_file(kChosen, dir.path(), "save.nvb");
+  EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 1);
+  EXPECT_EQ(tk.transcript_of("error("), "error(\"Cannot open file save.nvb\")\n");
+  EXPECT_EQ(read_bytes(dir.file("save.nvb")), "protected\n");
 }
 
 // ---- Reading ----
