@@ -43,10 +43,11 @@ constexpr auto kOutputControls =
 
 }  // namespace
 
-const ResourceDef kDlg101 = {101, "DLG_101", ResourceKind::dialog, "Edit Input Fields", 35, 35, 150,
-                             120, 2,         kInputControls};
-const ResourceDef kDlg102 = {
-    102, "DLG_102", ResourceKind::dialog, "Edit Output Fields", 35, 35, 150,
-    120, 2,         kOutputControls};
+// clang-format off
+const ResourceDef kDlg101 = {101, "DLG_101", ResourceKind::dialog, "Edit Input Fields",  35, 35, 150, 120,
+                             2, kInputControls};
+const ResourceDef kDlg102 = {102, "DLG_102", ResourceKind::dialog, "Edit Output Fields", 35, 35, 150, 120,
+                             2, kOutputControls};
+// clang-format on
 
 }  // namespace nevra
