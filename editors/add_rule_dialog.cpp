@@ -20,6 +20,8 @@ enum class Side { antecedent, consequent };
 
 // A fresh state for every opening, so nothing carries over between rules.
 struct AddRuleState {
+  AddRuleState(App& a, RuleWorkingCopy& c) : app(a), copy(c) {}
+
   App& app;
   RuleWorkingCopy& copy;
   Window dialog = Window::none;
@@ -206,7 +208,7 @@ long handle_event(AddRuleState& s, Window win, const Event& e) {
 }  // namespace
 
 void open_add_rule_dialog(App& app, RuleWorkingCopy& copy) {
-  AddRuleState state{app, copy};
+  AddRuleState state(app, copy);
   app.tk.create_res_dialog(
       104, [&state](Window win, const Event& e) { return handle_event(state, win, e); });
 }

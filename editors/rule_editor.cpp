@@ -20,6 +20,8 @@ namespace {
 using namespace edit_rules;
 
 struct EditRulesState {
+  explicit EditRulesState(App& a) : app(a) {}
+
   App& app;
   Window dialog = Window::none;
   RuleWorkingCopy copy;
@@ -156,7 +158,7 @@ long handle_event(EditRulesState& s, Window win, const Event& e) {
 }  // namespace
 
 void open_rule_editor(App& app) {
-  EditRulesState state{app};
+  EditRulesState state(app);
   app.tk.create_res_dialog(
       103, [&state](Window win, const Event& e) { return handle_event(state, win, e); });
 }

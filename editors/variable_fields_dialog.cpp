@@ -20,6 +20,8 @@ namespace {
 using namespace variable_fields;
 
 struct VariableFieldsState {
+  VariableFieldsState(App& a, const VariableKind& kind) : app(a) { copy.kind = &kind; }
+
   App& app;
   Window dialog = Window::none;
   // The slots live in one toolkit memory block, from create to destroy.
@@ -228,8 +230,7 @@ long handle_event(VariableFieldsState& s, Window win, const Event& e) {
 }
 
 void open_variable_fields_dialog(App& app, const VariableKind& kind) {
-  VariableFieldsState state{app};
-  state.copy.kind = &kind;
+  VariableFieldsState state(app, kind);
   app.tk.create_res_dialog(kind.resource_id, [&state](Window win, const Event& e) {
     return handle_event(state, win, e);
   });
