@@ -29,6 +29,7 @@ TEST_F(MenuCommandTest, TemplateRefusesSixtyFourRulesBeforeAnyFileDialog) {
 
 TEST_F(MenuCommandTest, NewWithoutEditsGoesStraightToTheNote) {
   app.kb->num_inputs = 2;
+  tk.queue_dialog(101, [](ScriptedToolkit&, Window) {});  // New then opens Edit Input Fields
   const std::string transcript = run_command(kCmdNew);
   EXPECT_EQ(transcript.rfind("note(\"Begin creating a new knowledge base\")\n", 0), 0u)
       << transcript;
@@ -38,6 +39,7 @@ TEST_F(MenuCommandTest, NewWithoutEditsGoesStraightToTheNote) {
 TEST_F(MenuCommandTest, NewWithEditsAsksBeforeTheNote) {
   make_edits();
   tk.queue_ask(1);
+  tk.queue_dialog(101, [](ScriptedToolkit&, Window) {});
   const std::string transcript = run_command(kCmdNew);
   EXPECT_EQ(transcript.rfind(kSaveQuestion + "note(\"Begin creating a new knowledge base\")\n", 0),
             0u)
