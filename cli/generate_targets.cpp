@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "cli/code_generation_targets.h"
 #include "files/fuzzy_system_file.h"
 #include "files/knb_file.h"
 #include "files/print_file.h"
@@ -25,10 +26,17 @@ int write_print(std::FILE* out, KnowledgeBase& kb, const GenerateOptions&) {
 // its row here. The --help text lists the rows in this order.
 // clang-format off
 constexpr GenerateTarget kTargets[] = {
-  // name     refusal  write
-  {"nvb",     nullptr, write_nvb},
-  {"knb",     nullptr, write_knb},
-  {"print",   nullptr, write_print},
+  // name     refusal     write
+  {"nvb",     nullptr,    write_nvb},
+  {"knb",     nullptr,    write_knb},
+  {"print",   nullptr,    write_print},
+  {"varda",   nullptr,    generate_varda},
+  {"tolma",   nullptr,    generate_tolma},
+  {"serin",   nullptr,    generate_serin},
+  {"kadex",   nullptr,    generate_kadex},
+  {"piral",   nullptr,    generate_piral},
+  {"c",       nullptr,    generate_ansi_c},
+  {"qx",      qx_refusal, generate_qx},
 };
 // clang-format on
 
