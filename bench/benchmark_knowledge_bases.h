@@ -1,0 +1,18 @@
+// The knowledge bases the inference benchmark times, built in code.
+#pragma once
+
+#include "kb/knowledge_base.h"
+
+namespace nevra {
+
+// The engine's worked example: one input with two MFs, one output, two rules.
+KnowledgeBase small_benchmark_kb();
+// 4 inputs with 5 MFs, 2 outputs with 5 singletons, 50 rules of 2 to 4
+// antecedents, each naming one singleton of both outputs.
+KnowledgeBase medium_benchmark_kb();
+// Every limit at once: 8 inputs with 8 MFs, 4 outputs with 8 singletons,
+// 200 rules with one antecedent on every input and one consequent on every
+// output.
+KnowledgeBase maximal_benchmark_kb();
+
+}  // namespace nevra
