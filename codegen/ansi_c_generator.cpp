@@ -65,14 +65,12 @@ void append_inputs(std::string& t, const KnowledgeBase& kb) {
 }
 
 void append_outputs(std::string& t, const KnowledgeBase& kb) {
-  append_count_list(t, "int\tnum_output_mfs[%d] = {", kb.num_outputs, kb.num_output_mfs,
-                    " };\n");
+  append_count_list(t, "int\tnum_output_mfs[%d] = {", kb.num_outputs, kb.num_output_mfs, " };\n");
   t += "\nstruct\tOut\tOutputs[] =\n{";
   append_list(t, kb.num_outputs, ",", [&](int o) {
     append_format(t, "\n\t{ %f, %f }", crisp(kb, kb.output_min(o)), crisp(kb, kb.output_max(o)));
   });
-  append_format(t, "\n};\n\nfloat\toutmem_points[%d][%d][4] =\n{\n", kb.num_outputs,
-                kRowDimension);
+  append_format(t, "\n};\n\nfloat\toutmem_points[%d][%d][4] =\n{\n", kb.num_outputs, kRowDimension);
   append_list(t, kb.num_outputs, ",", [&](int o) {
     t += "\t{";
     append_list(t, kb.num_output_mfs[o], ",", [&](int m) {

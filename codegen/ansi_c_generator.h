@@ -13,8 +13,8 @@ namespace nevra {
 inline constexpr const char* kAlgMissing = "Error: Fuzzy.alg file not found";
 
 struct AnsiCResult {
-  int status = 0;          // the close status of `out`
-  bool alg_found = true;   // false: the data part was written without the algorithm
+  int status = 0;         // the close status of `out`
+  bool alg_found = true;  // false: the data part was written without the algorithm
 };
 
 // Writes the C file to `out` and closes it. `alg_path` names the Fuzzy.alg

@@ -55,9 +55,8 @@ inline constexpr AsmDialect kPiralDialect = {
     "DEFVER\tFCC\t'%s'\n", AsmLayout::kPacked};
 // clang-format on
 
-inline constexpr const AsmDialect* kAsmDialects[] = {&kVardaDialect, &kTolmaDialect,
-                                                    &kSerinDialect, &kKadexDialect,
-                                                    &kPiralDialect};
+inline constexpr const AsmDialect* kAsmDialects[] = {&kVardaDialect, &kTolmaDialect, &kSerinDialect,
+                                                     &kKadexDialect, &kPiralDialect};
 
 // The whole assembler file of kb for one target.
 std::string asm_file_text(const KnowledgeBase& kb, const AsmDialect& dialect);

@@ -69,8 +69,8 @@ TEST_F(GenerateCode, CTakesTheAlgorithmBesideTheOutputOrFromAlg) {
   EXPECT_EQ(beside.err, "");
   EXPECT_EQ(read_file(dir_ + "/Fuzzy.c"), data + "/* beside */\n");
 
-  const auto named = run_cli({"generate", "c", fan_, "-o", other + "/x.c", "--alg",
-                              other + "/mine.alg"});
+  const auto named =
+      run_cli({"generate", "c", fan_, "-o", other + "/x.c", "--alg", other + "/mine.alg"});
   EXPECT_EQ(named.status, 0);
   EXPECT_EQ(read_file(other + "/x.c"), data + "/* named */\n");
 

@@ -19,8 +19,10 @@ struct NamedWriter {
   const char* name;
   int (*writer)(std::FILE*, const KnowledgeBase&);
 };
-const NamedWriter kWriters[] = {{"VARDA", write_varda_asm}, {"TOLMA", write_tolma_asm},
-                                {"SERIN", write_serin_asm}, {"KADEX", write_kadex_asm},
+const NamedWriter kWriters[] = {{"VARDA", write_varda_asm},
+                                {"TOLMA", write_tolma_asm},
+                                {"SERIN", write_serin_asm},
+                                {"KADEX", write_kadex_asm},
                                 {"PIRAL", write_piral_asm}};
 
 TEST(AsmWriter, EveryTargetWritesItsExpectedFile) {
@@ -101,7 +103,7 @@ TEST(AsmWriter, UnusedSlotsAreWrittenAsStored) {
 
 TEST(VardaWriter, SkipsSlotsNamedTildeOnly) {
   KnowledgeBase kb = temperature_fan_kb();
-  kb.set_input_mf_name(0, 0, "~");     // inside the MF count, but empty by name
+  kb.set_input_mf_name(0, 0, "~");      // inside the MF count, but empty by name
   kb.set_input_mf_name(0, 5, "~warm");  // beyond the count, but named
   kb.set_output_mf_name(0, 1, "~");
   const std::string text = asm_text(kb, write_varda_asm);
@@ -138,8 +140,7 @@ TEST(VardaWriter, RuleBytesAreTableIndicesOverTheStoredMaxima) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("LPI\tEQU\t3\nLPO\tEQU\t5\nDEFVER"), std::string::npos);
-  EXPECT_NE(asm_text(kb, write_tolma_asm).find("Rules follow:\n\t\tFCB\t$0a\n"),
-            std::string::npos);
+  EXPECT_NE(asm_text(kb, write_tolma_asm).find("Rules follow:\n\t\tFCB\t$0a\n"), std::string::npos);
 }
 
 TEST(VardaWriter, PointsOutsideTheRangePrintAsPatterns) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "files/fuzzy_system_file.h"
 #include "kb/scaled_domain.h"
 
 namespace nevra::testing {
@@ -114,10 +115,20 @@ std::string capture(const std::function<int(std::FILE*)>& writer) {
   return text;
 }
 
-std::string expected_file(const std::string& name) {
+namespace {
+std::string source_dir() {
   const char* root = std::getenv("NEVRA_SOURCE_DIR");
-  std::ifstream in(std::string(root ? root : ".") + "/tests/codegen/expected/" + name,
-                   std::ios::binary);
+  return root ? root : ".";
+}
+}  // namespace
+
+bool read_example(const std::string& file, KnowledgeBase& kb) {
+  std::FILE* in = std::fopen((source_dir() + "/examples/" + file).c_str(), "r");
+  return in != nullptr && read_fuzzy_system_file(in, kb, nullptr).ok;
+}
+
+std::string expected_file(const std::string& name) {
+  std::ifstream in(source_dir() + "/tests/codegen/expected/" + name, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();

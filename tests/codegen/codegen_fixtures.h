@@ -20,6 +20,12 @@ KnowledgeBase temperature_fan_kb();
 // within the MF counts. The same seed gives the same knowledge base.
 KnowledgeBase random_kb(unsigned seed, int max_rules = 40);
 
+// The knowledge bases of examples/ (file names), and one read by name;
+// an unreadable example is a test failure, reported by the caller.
+inline const char* const kExampleFiles[] = {"room_fan.nvb", "room_fan.knb", "water_tank.nvb",
+                                            "greenhouse.nvb"};
+bool read_example(const std::string& file, KnowledgeBase& kb);
+
 // Everything a writer wrote to the stream it was handed (and closed).
 std::string capture(const std::function<int(std::FILE*)>& writer);
 

@@ -69,9 +69,9 @@ class CompanionC : public ::testing::Test {
     const AnsiCResult result = write_ansi_c(out, kb, source_dir() + "/examples/c/Fuzzy.alg");
     EXPECT_TRUE(result.alg_found);
     EXPECT_EQ(result.status, 0);
-    const std::string command = "cd '" + dir_ + "' && gcc -std=c89 -pedantic -Wall -Wextra -Werror " +
-                                defines + " -I'" + source_dir() + "/examples/c' Fuzzy.c driver.c " +
-                                "-o fuzzy > compile.log 2>&1";
+    const std::string command =
+        "cd '" + dir_ + "' && gcc -std=c89 -pedantic -Wall -Wextra -Werror " + defines + " -I'" +
+        source_dir() + "/examples/c' Fuzzy.c driver.c " + "-o fuzzy > compile.log 2>&1";
     if (std::system(command.c_str()) == 0) return true;
     std::ifstream log(dir_ + "/compile.log");
     std::stringstream text;
@@ -132,8 +132,8 @@ std::vector<std::vector<int>> input_grid(const KnowledgeBase& kb, unsigned seed,
 InferenceState engine(const KnowledgeBase& kb, const std::vector<int>& x) {
   InferenceState st;
   for (int i = 0; i < kb.num_inputs; ++i)
-    st.crisp_inputs[i] = static_cast<std::int16_t>(
-        std::clamp<int>(x[i], kb.input_min(i), kb.input_max(i)));
+    st.crisp_inputs[i] =
+        static_cast<std::int16_t>(std::clamp<int>(x[i], kb.input_min(i), kb.input_max(i)));
   evaluate_crisp(kb, st);
   return st;
 }
@@ -164,6 +164,16 @@ TEST_F(CompanionC, ExampleComputesWhatTheEngineComputes) {
     const InferenceState st = engine(kb, {static_cast<int>(inputs[n][0])});
     EXPECT_EQ(rows[n][0].scaled, st.scaled_outputs[0]) << inputs[n][0];
     EXPECT_EQ(rows[n][0].crisp, st.crisp_outputs[0]) << inputs[n][0];
+  }
+}
+
+TEST_F(CompanionC, ExamplesComputeWhatTheEngineComputes) {
+  for (const char* file : testing::kExampleFiles) {
+    SCOPED_TRACE(file);
+    KnowledgeBase kb;
+    ASSERT_TRUE(testing::read_example(file, kb));
+    ASSERT_TRUE(build(kb));
+    expect_same_as_engine(kb, 17);
   }
 }
 

@@ -79,9 +79,7 @@ TEST(QxTemplate, RepeatedTermsToggleTheirBitsOff) {
 }
 
 TEST(QxTemplate, AntecedentRowsPerRuleCount) {
-  const struct {
-    int rules, rows;
-  } cases[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {63, 8}};
+  const struct { int rules, rows; } cases[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {63, 8}};
   for (const auto& c : cases) {
     const std::string text = qx_text(with_rules(c.rules));
     EXPECT_EQ(block_values(text, "antecedent_mask[0]").size(), 8u * c.rows) << c.rules;

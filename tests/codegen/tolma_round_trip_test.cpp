@@ -36,17 +36,26 @@ TolmaTables read_tolma(const std::string& text) {
   std::string line;
   while (std::getline(lines, line)) {
     const std::string code = line.substr(0, line.find(';'));
-    if (line.rfind("INPUT_MFS", 0) == 0) section = kInputs;
-    else if (line.rfind("SGLTN_POS", 0) == 0) section = kOutputs;
-    else if (line.rfind("RULE_START", 0) == 0) section = kRules;
-    else if (line.rfind("END_OF_RULE\tFCB\t$ff", 0) == 0) section = kTail;
-    else if (line.rfind("IN", 0) == 0 && section == kInputs) t.input_mfs.emplace_back();
-    else if (line.rfind("OUT", 0) == 0 && section == kOutputs) t.singletons.emplace_back();
-    else if (line.rfind("NUMINP", 0) == 0) t.num_inputs = hex_fields(line)[0];
-    else if (line.rfind("NUMOUT", 0) == 0) t.num_outputs = hex_fields(line)[0];
+    if (line.rfind("INPUT_MFS", 0) == 0)
+      section = kInputs;
+    else if (line.rfind("SGLTN_POS", 0) == 0)
+      section = kOutputs;
+    else if (line.rfind("RULE_START", 0) == 0)
+      section = kRules;
+    else if (line.rfind("END_OF_RULE\tFCB\t$ff", 0) == 0)
+      section = kTail;
+    else if (line.rfind("IN", 0) == 0 && section == kInputs)
+      t.input_mfs.emplace_back();
+    else if (line.rfind("OUT", 0) == 0 && section == kOutputs)
+      t.singletons.emplace_back();
+    else if (line.rfind("NUMINP", 0) == 0)
+      t.num_inputs = hex_fields(line)[0];
+    else if (line.rfind("NUMOUT", 0) == 0)
+      t.num_outputs = hex_fields(line)[0];
     else if (line.rfind("\t\tFCB\t", 0) == 0) {
       const std::vector<int> v = hex_fields(code);
-      if (section == kInputs && v.size() == 4) t.input_mfs.back().push_back({v[0], v[1], v[2], v[3]});
+      if (section == kInputs && v.size() == 4)
+        t.input_mfs.back().push_back({v[0], v[1], v[2], v[3]});
       if (section == kOutputs && v.size() == 1) t.singletons.back().push_back(v[0]);
       if (section == kRules && v.size() == 1) t.rule_bytes.push_back(v[0] & 0xff);
     }
@@ -93,8 +102,8 @@ std::vector<int> target_outputs(const TolmaTables& t, const std::vector<int>& x)
 // Grades of MF slots past an input's count are 0 in the engine; the
 // target sees those slots as they are stored, so rules name only MFs in use.
 void expect_target_agrees(const KnowledgeBase& kb, const std::vector<std::vector<int>>& grid) {
-  const TolmaTables t = read_tolma(testing::capture(
-      [&](std::FILE* out) { return write_tolma_asm(out, kb); }));
+  const TolmaTables t =
+      read_tolma(testing::capture([&](std::FILE* out) { return write_tolma_asm(out, kb); }));
   ASSERT_EQ(t.num_inputs, kb.num_inputs);
   ASSERT_EQ(t.num_outputs, kb.num_outputs);
   ASSERT_EQ(t.input_mfs.size(), static_cast<std::size_t>(kb.num_inputs));
@@ -114,19 +123,31 @@ TEST(TolmaRoundTrip, ExampleOverTheWholeScaledDomain) {
   expect_target_agrees(testing::temperature_fan_kb(), grid);
 }
 
-TEST(TolmaRoundTrip, RandomKnowledgeBases) {
-  std::mt19937 rng(11);
+std::vector<std::vector<int>> random_scaled_inputs(unsigned seed, int count) {
+  std::mt19937 rng(seed);
   std::uniform_int_distribution<int> scaled(0, 255);
+  std::vector<std::vector<int>> grid;
+  for (int n = 0; n < count; ++n) {
+    std::vector<int> x(kMaxInputs);
+    for (int& v : x) v = scaled(rng);
+    grid.push_back(x);
+  }
+  return grid;
+}
+
+TEST(TolmaRoundTrip, Examples) {
+  for (const char* file : testing::kExampleFiles) {
+    SCOPED_TRACE(file);
+    KnowledgeBase kb;
+    ASSERT_TRUE(testing::read_example(file, kb));
+    expect_target_agrees(kb, random_scaled_inputs(5, 2000));
+  }
+}
+
+TEST(TolmaRoundTrip, RandomKnowledgeBases) {
   for (unsigned seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE(seed);
-    const KnowledgeBase kb = testing::random_kb(seed, 60);
-    std::vector<std::vector<int>> grid;
-    for (int n = 0; n < 300; ++n) {
-      std::vector<int> x(kMaxInputs);
-      for (int& v : x) v = scaled(rng);
-      grid.push_back(x);
-    }
-    expect_target_agrees(kb, grid);
+    expect_target_agrees(testing::random_kb(seed, 60), random_scaled_inputs(seed, 300));
   }
 }
 
