@@ -1,10 +1,25 @@
 #include "files/text_output.h"
 
+#include <locale.h>
+
 #include <cstdarg>
 
 namespace nevra {
 
+namespace {
+
+// Files are written in the C locale whatever locale the program runs in
+// (a GUI toolkit may switch to the user's): "%f" always writes a decimal
+// point, which is what the readers expect.
+locale_t c_locale() {
+  static const locale_t c = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return c;
+}
+
+}  // namespace
+
 void appendf(std::string& text, const char* format, ...) {
+  const locale_t previous = ::uselocale(c_locale());
   std::va_list args;
   va_start(args, format);
   std::va_list again;
@@ -18,6 +33,7 @@ void appendf(std::string& text, const char* format, ...) {
     text.resize(old_size + static_cast<std::size_t>(n));
   }
   va_end(again);
+  ::uselocale(previous);
 }
 
 int write_text_and_close(std::FILE* out, const std::string& text) {

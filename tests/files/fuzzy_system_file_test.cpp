@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <clocale>
 
 #include "files/kb_fixtures.h"
 #include "kb/scaled_domain.h"
@@ -160,6 +161,22 @@ TEST(FuzzySystemFile, SectionFailuresWriteTheFormatMessages) {
     std::fclose(messages);
     EXPECT_STREQ(buffer, c.message);
   }
+}
+
+// A GUI toolkit may switch the program to the user's locale; the file
+// still carries decimal points.
+TEST(FuzzySystemFile, WritesDecimalPointsInAnyLocale) {
+  const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+  const std::string saved = previous ? previous : "C";
+  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+    GTEST_SKIP() << "no locale with a decimal comma installed";
+  }
+  KnowledgeBase kb = room_fan();
+  kb.SCALE = 2;
+  kb.set_input_max(0, 25);
+  const std::string text = fuzzy_system_file_text(kb);
+  std::setlocale(LC_NUMERIC, saved.c_str());
+  EXPECT_NE(text.find("temp degC 0.000000 12.500000\n"), std::string::npos) << text;
 }
 
 TEST(FuzzySystemFile, AFailedWriteReturnsEofAndKeepsTheFlag) {
