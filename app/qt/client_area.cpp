@@ -33,9 +33,12 @@ QRect to_qrect(const Rect& r) {
 
 int button_number(Qt::MouseButton button) {
   switch (button) {
-    case Qt::RightButton: return 1;
-    case Qt::MiddleButton: return 2;
-    default: return 0;
+    case Qt::RightButton:
+      return 1;
+    case Qt::MiddleButton:
+      return 2;
+    default:
+      return 0;
   }
 }
 
@@ -120,8 +123,8 @@ void ClientArea::oval(const Rect& r) {
     painter.setPen(to_qpen(tools_.pen));
     painter.setBrush(to_qbrush(tools_.brush));
     // Keep the stroke inside the rectangle, as a rectangle's outline is.
-    const qreal half = tools_.pen.pattern == Pattern::solid ? std::max(1, tools_.pen.width) / 2.0
-                                                            : 0.0;
+    const qreal half =
+        tools_.pen.pattern == Pattern::solid ? std::max(1, tools_.pen.width) / 2.0 : 0.0;
     painter.drawEllipse(QRectF(area).adjusted(half, half, -half, -half));
   });
 }

@@ -167,12 +167,26 @@ void QtToolkit::on_scroll_action(Window win, Window ctl, int action) {
   ScrollAction kind = ScrollAction::none;
   int pos = 0;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepSub: kind = ScrollAction::line_up; break;
-    case QAbstractSlider::SliderSingleStepAdd: kind = ScrollAction::line_down; break;
-    case QAbstractSlider::SliderPageStepSub: kind = ScrollAction::page_up; break;
-    case QAbstractSlider::SliderPageStepAdd: kind = ScrollAction::page_down; break;
-    case QAbstractSlider::SliderToMinimum: kind = ScrollAction::thumb; pos = bar->minimum(); break;
-    case QAbstractSlider::SliderToMaximum: kind = ScrollAction::thumb; pos = bar->maximum(); break;
+    case QAbstractSlider::SliderSingleStepSub:
+      kind = ScrollAction::line_up;
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      kind = ScrollAction::line_down;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      kind = ScrollAction::page_up;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      kind = ScrollAction::page_down;
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      kind = ScrollAction::thumb;
+      pos = bar->minimum();
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      kind = ScrollAction::thumb;
+      pos = bar->maximum();
+      break;
     case QAbstractSlider::SliderMove:
       // A drag of the thumb, or a wheel turn (which ends where it lands).
       pos = wanted;
@@ -287,8 +301,10 @@ void QtToolkit::list_set_sel(Window list, int index, bool selected) {
     if (index < 0) {
       if (!selected) combo->setCurrentIndex(-1);  // one line at most: "all" selects nothing new
     } else if (index < combo->count()) {
-      if (selected) combo->setCurrentIndex(index);
-      else if (combo->currentIndex() == index) combo->setCurrentIndex(-1);
+      if (selected)
+        combo->setCurrentIndex(index);
+      else if (combo->currentIndex() == index)
+        combo->setCurrentIndex(-1);
     }
   } else if (auto* box = control_widget<QListWidget>(list)) {
     const QSignalBlocker blocker(box);

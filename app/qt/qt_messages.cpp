@@ -16,8 +16,8 @@ namespace {
 
 // Message texts may hold user data (file names): they are shown as plain
 // text, never as markup.
-void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-              std::string_view text, const char* name) {
+void show_box(QWidget* parent, QMessageBox::Icon icon, const QString& title, std::string_view text,
+              const char* name) {
   QMessageBox box(icon, title, to_qstring(text), QMessageBox::Ok, parent);
   box.setObjectName(QString::fromLatin1(name));
   box.setTextFormat(Qt::PlainText);
@@ -102,8 +102,8 @@ FileDialogResult QtToolkit::file_dialog(FileSpec& spec, std::string_view prompt,
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (!spec.type.empty()) {
-    dialog.setNameFilters({QStringLiteral("*.%1").arg(to_qstring(spec.type)),
-                           QStringLiteral("All files (*)")});
+    dialog.setNameFilters(
+        {QStringLiteral("*.%1").arg(to_qstring(spec.type)), QStringLiteral("All files (*)")});
   }
   if (!spec.name.empty()) dialog.selectFile(QFile::decodeName(spec.name.c_str()));
   if (dialog.exec() != QDialog::Accepted) return FileDialogResult::cancelled;

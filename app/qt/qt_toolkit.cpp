@@ -242,7 +242,8 @@ Window QtToolkit::open_window(const ResourceDef& res, Window parent, EventHandle
 void QtToolkit::close_children(Window win) {
   std::vector<Window> children;
   for (const auto& [handle, n] : nodes_)
-    if (n.owner == win && n.kind != NodeKind::control) children.push_back(static_cast<Window>(handle));
+    if (n.owner == win && n.kind != NodeKind::control)
+      children.push_back(static_cast<Window>(handle));
   // Newest first: a dialog opened from a window closes before that window.
   for (auto it = children.rbegin(); it != children.rend(); ++it) close_window(*it);
 }

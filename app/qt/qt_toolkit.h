@@ -115,15 +115,15 @@ class QtToolkit : public Toolkit {
   struct Node {
     NodeKind kind = NodeKind::control;
     QPointer<QWidget> widget;
-    ClientArea* client = nullptr;        // dialogs and windows
-    const ResourceDef* res = nullptr;    // dialogs and windows
-    const ControlDef* control = nullptr; // controls
-    Window owner = Window::none;         // a control's window, a window's parent
-    EventHandler handler;                // dialogs, windows and the task window
-    std::vector<Window> controls;        // a window's controls
+    ClientArea* client = nullptr;         // dialogs and windows
+    const ResourceDef* res = nullptr;     // dialogs and windows
+    const ControlDef* control = nullptr;  // controls
+    Window owner = Window::none;          // a control's window, a window's parent
+    EventHandler handler;                 // dialogs, windows and the task window
+    std::vector<Window> controls;         // a window's controls
     bool closing = false;
     bool update_pending = false;
-    int thumb_pos = 0;                   // scroll bars: the last dragged position
+    int thumb_pos = 0;  // scroll bars: the last dragged position
   };
 
   Node* node(Window win);
@@ -136,8 +136,7 @@ class QtToolkit : public Toolkit {
   // Builds the client area and the controls of a dialog or window.
   Window build_frame(NodeKind kind, QWidget* frame, const ResourceDef& res, Window owner,
                      EventHandler handler);
-  QWidget* make_control(Window win, const ResourceDef& res, const ControlDef& def,
-                        QWidget* parent);
+  QWidget* make_control(Window win, const ResourceDef& res, const ControlDef& def, QWidget* parent);
   void connect_control(Window win, Window ctl, const ControlDef& def, QWidget* widget);
   void on_scroll_action(Window win, Window ctl, int action);
   void place(QWidget* frame, const ResourceDef& res);

@@ -1,0 +1,114 @@
+// The nevra program on the real Qt backend: start-up with the about box,
+// the menu bar of the task window, and the ways it ends.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+
+#include "qt/qt_test_support.h"
+
+namespace nevra::qt_test {
+namespace {
+
+constexpr int kQuit = 1076;
+constexpr int kTemplate = 1091;
+
+// One menu, its items in order: "---" for a separator, otherwise the text
+// and, after a tab, the shortcut.
+struct MenuLines {
+  QString title;
+  QStringList items;
+  friend bool operator==(const MenuLines&, const MenuLines&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const MenuLines& m) {
+  return out << m.title.toStdString() << ": " << m.items.join(" | ").toStdString();
+}
+
+std::vector<MenuLines> menu_lines(QtToolkit& tk) {
+  std::vector<MenuLines> menus;
+  auto* window = static_cast<QMainWindow*>(tk.widget(tk.task_window()));
+  for (QAction* menu : window->menuBar()->actions()) {
+    MenuLines lines{menu->text(), {}};
+    for (QAction* item : menu->menu()->actions()) {
+      if (item->isSeparator()) {
+        lines.items << "---";
+      } else {
+        const QString key = item->shortcut().toString(QKeySequence::PortableText);
+        lines.items << (key.isEmpty() ? item->text() : item->text() + "\t" + key);
+      }
+    }
+    menus.push_back(lines);
+  }
+  return menus;
+}
+
+// The about box at start: shown over the task window, with the product
+// and version, and closed by its OK button.
+void close_about_box(std::function<void()> then) {
+  when_modal("DLG_107", [then](QWidget* about) {
+    EXPECT_EQ(about->windowTitle(), "About NEVRA");
+    EXPECT_EQ(child<QLabel>(about, "DLG_107:1")->text(), "NEVRA");
+    EXPECT_EQ(child<QLabel>(about, "DLG_107:7")->text(), "Version 1.02");
+    click(about, "DLG_107:2");
+    later(then);
+  });
+}
+
+TEST(ApplicationTest, StartsWithTheAboutBoxAndTheMenuBarOfTheTable) {
+  QtToolkit tk;
+  bool checked = false;
+  close_about_box([&] {
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // the about box is gone
+    QWidget* task = tk.widget(tk.task_window());
+    ASSERT_NE(task, nullptr);
+    EXPECT_EQ(task->objectName(), "TASK");
+    EXPECT_EQ(task->windowTitle(), "NEVRA");
+    EXPECT_TRUE(task->isVisible());
+    const std::vector<MenuLines> expected = {
+        {"&File",
+         {"&New\tAlt+N", "&Open ...\tAlt+O", "&Save As ...\tAlt+S", "&Close\tAlt+W", "---",
+          "Crea&te Text File ...\tAlt+T", "---", "&Quit\tAlt+Q", "---", "About NEVRA ..."}},
+        {"&Edit",
+         {"Cr&isp Inputs ...", "Input Membership Functions ...", "---", "Crisp &Outputs ...",
+          "Output Membership Functions ...", "---", "&Rules ..."}},
+        {"E&valuate", {"&Fuzzy Logic Evaluator ...", "&Control Surface ..."}},
+        {"&Generate Code", {"VARDA ...", "TOLMA ...", "SERIN ...", "KADEX ...", "ANSI C ...", "-"}},
+    };
+    EXPECT_EQ(menu_lines(tk), expected);
+    EXPECT_FALSE(menu_item(tk, kTemplate)->isEnabled());
+    EXPECT_TRUE(menu_item(tk, kQuit)->isEnabled());
+    checked = true;
+    choose_menu(tk, kQuit);
+  });
+  EXPECT_EQ(run_app(tk), 0);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(tk.task_window(), Window::none);
+}
+
+TEST(ApplicationTest, AboutCommandShowsTheAboutBoxAgain) {
+  QtToolkit tk;
+  close_about_box([&] {
+    close_about_box([&] { choose_menu(tk, kQuit); });
+    choose_menu(tk, 1092);
+  });
+  EXPECT_EQ(run_app(tk), 0);
+}
+
+// With no unsaved edits neither way of ending asks anything: a box would
+// keep the program running until the watchdog.
+TEST(ApplicationTest, CloseBoxOfTheTaskWindowQuits) {
+  QtToolkit tk;
+  close_about_box([&] { tk.widget(tk.task_window())->close(); });
+  EXPECT_EQ(run_app(tk), 0);
+}
+
+TEST(ApplicationTest, EnvironmentQuitIsAccepted) {
+  QtToolkit tk;
+  close_about_box([] { QCoreApplication::quit(); });
+  EXPECT_EQ(run_app(tk), 0);
+}
+
+}  // namespace
+}  // namespace nevra::qt_test
