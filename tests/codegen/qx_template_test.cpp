@@ -100,7 +100,9 @@ TEST(QxTemplate, UnusedSlotsAndVariablesAddresses) {
   kb.num_input_mfs[7] = 3;
   kb.set_input_mf_scaled(7, 5, 1, 0x21);
   kb.set_input_mf_scaled(7, 5, 3, 0x22);
+  kb.set_input_mf_scaled(7, 0, 0, -2);  // a negative stored point prints as its 16-bit pattern
   const std::string text = qx_text(kb);
+  EXPECT_NE(text.find("\tdc.b\t$fffe,\t$"), std::string::npos);
   for (int i = 0; i < 8; ++i) {
     char org[80];
     std::snprintf(org, sizeof org, "\n\tORG\t$%4x\t;antecedent_mask[%d] for input #%d in CMA[%d]\n",
