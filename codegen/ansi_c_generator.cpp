@@ -2,9 +2,6 @@
 // units (stored value / SCALE), then a verbatim copy of Fuzzy.alg.
 #include "codegen/ansi_c_generator.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "codegen/generated_banner.h"
 #include "codegen/text_output.h"
 
@@ -87,12 +84,13 @@ void append_outputs(std::string& t, const KnowledgeBase& kb) {
 // One brace list of TermCodes. An empty list holds a single 0, never
 // read since its count is 0: C89 has no empty initialiser, and leaving
 // the list out would shift the consequents into the antecedents.
-void append_terms(std::string& t, int count, const std::int16_t* codes) {
+template <typename Code>
+void append_terms(std::string& t, int count, Code code) {
   if (count == 0) {
     t += "0";
     return;
   }
-  append_list(t, count, ", ", [&](int j) { append_format(t, "0x%02x", hex_pattern(codes[j])); });
+  append_list(t, count, ", ", [&](int j) { append_format(t, "0x%02x", hex_pattern(code(j))); });
 }
 
 void append_rules(std::string& t, const KnowledgeBase& kb) {
@@ -100,15 +98,10 @@ void append_rules(std::string& t, const KnowledgeBase& kb) {
   append_count_list(t, "int\tnum_rule_cons[%d] = {", kb.num_rules, kb.num_rule_cons, "};\n");
   append_format(t, "\nstruct\tRule\tRules[%d] =\n{", kb.num_rules);
   append_list(t, kb.num_rules, ",", [&](int r) {
-    std::int16_t ants[kMaxRuleTerms], cons[kMaxRuleTerms];
-    for (int j = 0; j < kMaxRuleTerms; ++j) {
-      ants[j] = kb.rule_ant(r, j);
-      cons[j] = kb.rule_con(r, j);
-    }
     t += "\n\t{ { ";
-    append_terms(t, kb.num_rule_ants[r], ants);
+    append_terms(t, kb.num_rule_ants[r], [&](int j) { return kb.rule_ant(r, j); });
     t += " }, { ";
-    append_terms(t, kb.num_rule_cons[r], cons);
+    append_terms(t, kb.num_rule_cons[r], [&](int j) { return kb.rule_con(r, j); });
     t += " } }";
   });
   t += "\n};\n\n";

@@ -186,6 +186,21 @@ TEST_F(CompanionC, RandomKnowledgeBasesComputeWhatTheEngineComputes) {
   }
 }
 
+// A rule without antecedents (possible in a file read from disk) fires at
+// full strength; one without consequents drives nothing.
+TEST_F(CompanionC, RulesWithEmptyTermListsEvaluateAsInTheEngine) {
+  KnowledgeBase kb = testing::temperature_fan_kb();
+  kb.num_rules = 4;
+  kb.num_rule_ants[2] = 0;
+  kb.num_rule_cons[2] = 1;
+  kb.set_rule_con(2, 0, consequent_code(0, 1));
+  kb.num_rule_ants[3] = 1;
+  kb.set_rule_ant(3, 0, antecedent_code(0, 0));
+  kb.num_rule_cons[3] = 0;
+  ASSERT_TRUE(build(kb));
+  expect_same_as_engine(kb, 3);
+}
+
 // Ranges where rounding each step to single precision changes the result:
 // in 0..14, 7 scales to 127 (single(255 / 14) x 7 = 127.499998), not 128.
 TEST_F(CompanionC, SinglePrecisionStepsMatch) {
