@@ -26,14 +26,16 @@ int run_check(const CommandLine& command) {
               counted(kb.num_outputs, "output", "outputs").c_str(),
               counted(kb.num_rules, "rule", "rules").c_str(), kb.SCALE);
   for (int i = 0; i < kb.num_inputs; ++i) {
-    std::printf("input %d %s: %d to %d %s, %s\n", i, kb.input_name(i), kb.input_min(i),
-                kb.input_max(i), kb.input_units(i),
-                counted(kb.num_input_mfs[i], "membership function", "membership functions").c_str());
+    std::printf(
+        "input %d %s: %d to %d %s, %s\n", i, kb.input_name(i), kb.input_min(i), kb.input_max(i),
+        kb.input_units(i),
+        counted(kb.num_input_mfs[i], "membership function", "membership functions").c_str());
   }
   for (int o = 0; o < kb.num_outputs; ++o) {
-    std::printf("output %d %s: %d to %d %s, %s\n", o, kb.output_name(o), kb.output_min(o),
-                kb.output_max(o), kb.output_units(o),
-                counted(kb.num_output_mfs[o], "membership function", "membership functions").c_str());
+    std::printf(
+        "output %d %s: %d to %d %s, %s\n", o, kb.output_name(o), kb.output_min(o), kb.output_max(o),
+        kb.output_units(o),
+        counted(kb.num_output_mfs[o], "membership function", "membership functions").c_str());
   }
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
 }

@@ -126,7 +126,8 @@ std::vector<std::string> ParsedArgs::values(const std::string& name) const {
   return found;
 }
 
-std::optional<ParsedArgs> parse_args(const CommandLine& command, std::span<const OptionSpec> specs) {
+std::optional<ParsedArgs> parse_args(const CommandLine& command,
+                                     std::span<const OptionSpec> specs) {
   ParsedArgs parsed;
   bool options_ended = false;
   for (std::size_t k = 0; k < command.args.size(); ++k) {

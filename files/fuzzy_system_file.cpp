@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "files/field_reader.h"
 #include "files/knb_file.h"
 #include "files/text_output.h"
 #include "files/token_reader.h"
@@ -28,7 +29,8 @@ void append_header(std::string& t, const KnowledgeBase& kb) {
     appendf(t, "INMF\t%d\tPOINTS\t%d\n", kb.num_input_mfs[i], kInputMfPoints);
   }
   appendf(t, "OUTPUTS\t%d\n", kb.num_outputs);
-  for (int o = 0; o < kb.num_outputs; ++o) appendf(t, "OUTMF\t%d POINTS\t%d\n", kb.num_output_mfs[o], 1);
+  for (int o = 0; o < kb.num_outputs; ++o)
+    appendf(t, "OUTMF\t%d POINTS\t%d\n", kb.num_output_mfs[o], 1);
   appendf(t, "RULES\t%d\n", kb.num_rules);
   for (int r = 0; r < kb.num_rules; ++r) {
     appendf(t, "ANT\t%d\tCON\t%d\n", kb.num_rule_ants[r], kb.num_rule_cons[r]);
@@ -79,21 +81,18 @@ void append_rules(std::string& t, const KnowledgeBase& kb) {
 
 // ---- Reading ----------------------------------------------------------
 
-std::string numbered(const char* what, int index) { return std::string(what) + " " + std::to_string(index + 1); }
-
 // Reads one fuzzy system file into a cleared knowledge base. Each read_*
 // step returns false with `error` set; the section steps also write the
 // format's message to `messages`.
-class FuzzySystemReader {
+class FuzzySystemReader : public FieldReader {
  public:
   FuzzySystemReader(TokenReader& tokens, KnowledgeBase& kb, std::FILE* messages)
-      : tokens_(tokens), kb_(kb), messages_(messages) {}
+      : FieldReader(tokens), kb_(kb), messages_(messages) {}
 
   bool read_header();
   bool read_inputs();
   bool read_outputs();
   bool read_rules();
-  const std::string& error() const { return error_; }
 
  private:
   struct VariableLine {
@@ -101,51 +100,32 @@ class FuzzySystemReader {
     std::int16_t min = 0, max = 0;
   };
 
-  bool fail(std::string why) {
-    error_ = std::move(why);
-    return false;
-  }
-  bool fail_here(const std::string& what, const std::string& why) {
-    return fail("line " + std::to_string(tokens_.line()) + ": " + what + ": " + why);
-  }
   // Writes the format's message of a failed section step.
   bool say(const char* message) {
     if (messages_) std::fputs(message, messages_);
     return false;
   }
 
-  bool token(std::string_view& out, const std::string& what);
   bool integer(std::int16_t& out, const std::string& what);
   bool count(std::int16_t& out, int limit, const std::string& what);
   bool index(int& out, int limit, const std::string& what);
   bool real(std::int16_t& out, const std::string& what);
-  bool scaled_real(std::int16_t& out, double value, std::string_view token, const std::string& what);
-  bool text(std::string_view& out, const std::string& what);
+  bool scaled_real(std::int16_t& out, double value, std::string_view token,
+                   const std::string& what);
   bool variable_line(VariableLine& line, const std::string& what);
   bool input_points(int i, int m);
 
-  TokenReader& tokens_;
   KnowledgeBase& kb_;
   std::FILE* messages_;
-  std::string error_;
   std::int16_t points_per_mf_[kMaxInputs] = {};
 };
-
-bool FuzzySystemReader::token(std::string_view& out, const std::string& what) {
-  const auto t = tokens_.next();
-  if (!t) return fail("the file ends early: expected " + what);
-  out = *t;
-  return true;
-}
 
 bool FuzzySystemReader::integer(std::int16_t& out, const std::string& what) {
   std::string_view t;
   if (!token(t, what)) return false;
   const auto v = parse_whole_int(t);
   if (!v) return fail_here(what, "expected a whole number, found " + quoted_token(t));
-  if (*v < INT16_MIN || *v > INT16_MAX) return fail_here(what, quoted_token(t) + " does not fit 16 bits");
-  out = static_cast<std::int16_t>(*v);
-  return true;
+  return fit_16_bits(*v, t, out, what);
 }
 
 bool FuzzySystemReader::count(std::int16_t& out, int limit, const std::string& what) {
@@ -184,15 +164,6 @@ bool FuzzySystemReader::scaled_real(std::int16_t& out, double value, std::string
   return true;
 }
 
-bool FuzzySystemReader::text(std::string_view& out, const std::string& what) {
-  if (!token(out, what)) return false;
-  if (out.size() > static_cast<std::size_t>(kMaxTextLength)) {
-    return fail_here(what, quoted_token(out) + " longer than " + std::to_string(kMaxTextLength) +
-                               " characters");
-  }
-  return true;
-}
-
 bool FuzzySystemReader::variable_line(VariableLine& line, const std::string& what) {
   return text(line.name, what + " name") && text(line.units, what + " units") &&
          real(line.min, what + " minimum") && real(line.max, what + " maximum");
@@ -203,7 +174,8 @@ bool FuzzySystemReader::read_header() {
   std::string_view keyword;
   if (!token(keyword, "the SCALE line") || !integer(kb_.SCALE, "SCALE")) return false;
   if (kb_.SCALE < 1) return fail_here("SCALE", std::to_string(kb_.SCALE) + " below 1");
-  if (!token(keyword, "the INPUTS line") || !count(kb_.num_inputs, kMaxInputs, "number of inputs")) {
+  if (!token(keyword, "the INPUTS line") ||
+      !count(kb_.num_inputs, kMaxInputs, "number of inputs")) {
     return false;
   }
   kb_.max_input_mfs = 0;
@@ -380,7 +352,9 @@ ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std:
     return ReadResult::failure(reader.error());
   }
   rescale_knowledge_base(scratch);
-  scratch.modified = 0;
+  // Reading a fuzzy system file leaves the modified flag as it was; what
+  // Open makes of it is the caller's decision.
+  scratch.modified = kb.modified;
   kb = scratch;
   return ReadResult{};
 }

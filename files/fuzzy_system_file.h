@@ -30,8 +30,9 @@ ReadResult read_fuzzy_system_file(std::FILE* in, KnowledgeBase& kb);
 ReadResult read_fuzzy_system_file(std::FILE* in, KnowledgeBase& kb, std::FILE* messages);
 
 // The same reading from text already in memory. On success kb holds
-// exactly what the file describes (every other slot cleared), rescaled,
-// with kb.modified 0.
+// exactly what the file describes (every other slot cleared), rescaled;
+// kb.modified keeps its value (a KNB file read through here sets it to 0,
+// as reading a KNB file does).
 ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std::FILE* messages);
 
 }  // namespace nevra

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "files/field_reader.h"
 #include "files/text_output.h"
 #include "files/token_reader.h"
 #include "kb/scaled_domain.h"
@@ -57,63 +58,28 @@ std::string code_text(int code) {
   return text;
 }
 
-std::string numbered(const char* what, int index) {
-  return std::string(what) + " " + std::to_string(index + 1);
-}
-
 // Reads one KNB file into a cleared knowledge base; each step returns false
 // with `error` set.
-class KnbReader {
+class KnbReader : public FieldReader {
  public:
-  KnbReader(TokenReader& tokens, KnowledgeBase& kb) : tokens_(tokens), kb_(kb) {}
+  KnbReader(TokenReader& tokens, KnowledgeBase& kb) : FieldReader(tokens), kb_(kb) {}
 
   bool read_inputs();
   bool read_outputs();
   bool read_rules();
-  const std::string& error() const { return error_; }
 
  private:
-  bool fail(std::string why) {
-    error_ = std::move(why);
-    return false;
-  }
-  bool fail_here(const std::string& what, const std::string& why) {
-    return fail("line " + std::to_string(tokens_.line()) + ": " + what + ": " + why);
-  }
-  bool token(std::string_view& out, const std::string& what);
-  bool text(std::string_view& out, const std::string& what);
   bool number(std::int16_t& out, const std::string& what);
   bool code(int& out, const std::string& what);
 
-  TokenReader& tokens_;
   KnowledgeBase& kb_;
-  std::string error_;
 };
-
-bool KnbReader::token(std::string_view& out, const std::string& what) {
-  const auto t = tokens_.next();
-  if (!t) return fail("the file ends early: expected " + what);
-  out = *t;
-  return true;
-}
-
-bool KnbReader::text(std::string_view& out, const std::string& what) {
-  if (!token(out, what)) return false;
-  if (out.size() > static_cast<std::size_t>(kMaxTextLength)) {
-    return fail_here(what, quoted_token(out) + " longer than " + std::to_string(kMaxTextLength) +
-                               " characters");
-  }
-  return true;
-}
 
 // Numbers are read from their leading digits; a token without digits is 0.
 bool KnbReader::number(std::int16_t& out, const std::string& what) {
   std::string_view t;
   if (!token(t, what)) return false;
-  const std::int32_t v = parse_leading_int(t);
-  if (v < INT16_MIN || v > INT16_MAX) return fail_here(what, quoted_token(t) + " does not fit 16 bits");
-  out = static_cast<std::int16_t>(v);
-  return true;
+  return fit_16_bits(parse_leading_int(t), t, out, what);
 }
 
 bool KnbReader::code(int& out, const std::string& what) {
@@ -198,17 +164,20 @@ bool KnbReader::read_rules() {
   if (!code(c, "the first rule code or the end marker ff")) return false;
   int r = 0;
   while (c != kEndMarker) {
-    if (r == kMaxRules) return fail_here("rule codes", "more than " + std::to_string(kMaxRules) + " rules");
+    if (r == kMaxRules)
+      return fail_here("rule codes", "more than " + std::to_string(kMaxRules) + " rules");
     const std::string what = numbered("rule", r);
     int ants = 0, cons = 0;
     for (; (c & 0x80) == 0; ++ants) {
-      if (!is_antecedent_code(c)) return fail_here(what, "code " + code_text(c) + " is not an antecedent code");
+      if (!is_antecedent_code(c))
+        return fail_here(what, "code " + code_text(c) + " is not an antecedent code");
       if (ants == kMaxRuleTerms) return fail_here(what, "more than 8 antecedents");
       kb_.set_rule_ant(r, ants, static_cast<std::int16_t>(c));
       if (!code(c, what + " codes")) return false;
     }
     for (; c != kEndMarker && (c & 0x80) != 0; ++cons) {
-      if (!is_consequent_code(c)) return fail_here(what, "code " + code_text(c) + " is not a consequent code");
+      if (!is_consequent_code(c))
+        return fail_here(what, "code " + code_text(c) + " is not a consequent code");
       if (cons == kMaxRuleTerms) return fail_here(what, "more than 8 consequents");
       kb_.set_rule_con(r, cons, static_cast<std::int16_t>(c));
       if (!code(c, what + " codes or the end marker ff")) return false;

@@ -10,7 +10,7 @@ enum class FileFormat { fuzzy_system, knb };
 
 struct ReadResult {
   bool ok = true;
-  std::string reason;                     // empty on success
+  std::string reason;                            // empty on success
   FileFormat format = FileFormat::fuzzy_system;  // the format that was read
 
   static ReadResult failure(std::string why, FileFormat format = FileFormat::fuzzy_system) {

@@ -66,7 +66,8 @@ int TokenReader::line() const {
 bool TokenReader::skip_past_line_starting(std::string_view prefix) {
   while (pos_ < text_.size()) {
     const std::size_t line_end = text_.find('\n', pos_);
-    const std::size_t rest = (line_end == std::string_view::npos ? text_.size() : line_end + 1) - pos_;
+    const std::size_t rest =
+        (line_end == std::string_view::npos ? text_.size() : line_end + 1) - pos_;
     const std::string_view piece = text_.substr(pos_, std::min(rest, kLinePiece));
     pos_ += piece.size();
     if (piece.starts_with(prefix)) return true;
@@ -85,9 +86,8 @@ std::string quoted_token(std::string_view token) {
 std::optional<std::int32_t> parse_whole_int(std::string_view token) {
   std::string_view digits = token;
   if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
-  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      })) {
+  if (digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     return std::nullopt;
   }
   return parse_leading(token, 10);

@@ -31,9 +31,10 @@ class CliTest : public ::testing::Test {
 TEST_F(CliTest, CheckSummarisesAKnowledgeBase) {
   const auto run = run_cli({"check", fan_});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, fan_ + ": 1 input, 1 output, 2 rules, SCALE 1\n"
-                            "input 0 temp: 0 to 100 degC, 2 membership functions\n"
-                            "output 0 fan: 0 to 100 pct, 2 membership functions\n");
+  EXPECT_EQ(run.out, fan_ +
+                         ": 1 input, 1 output, 2 rules, SCALE 1\n"
+                         "input 0 temp: 0 to 100 degC, 2 membership functions\n"
+                         "output 0 fan: 0 to 100 pct, 2 membership functions\n");
   EXPECT_EQ(run.err, "");
 }
 
@@ -92,8 +93,9 @@ TEST_F(CliTest, HelpAndVersion) {
 TEST_F(CliTest, GenerateWritesWhatTheWritersWrite) {
   KnowledgeBase kb;
   ASSERT_TRUE(read_fuzzy_system_file(std::fopen(fan_.c_str(), "r"), kb, nullptr).ok);
-  const std::pair<const char*, std::string> targets[] = {
-      {"nvb", fuzzy_system_file_text(kb)}, {"knb", knb_file_text(kb)}, {"print", print_file_text(kb)}};
+  const std::pair<const char*, std::string> targets[] = {{"nvb", fuzzy_system_file_text(kb)},
+                                                         {"knb", knb_file_text(kb)},
+                                                         {"print", print_file_text(kb)}};
   for (const auto& [target, expected] : targets) {
     const auto to_stdout = run_cli({"generate", target, fan_});
     EXPECT_EQ(to_stdout.status, 0) << target;

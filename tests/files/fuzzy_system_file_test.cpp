@@ -41,6 +41,7 @@ TEST(FuzzySystemFile, WritesTheRoomFanExactlyAndClearsTheFlag) {
 TEST(FuzzySystemFile, ReadsTheRoomFanBackEqualAndRescaled) {
   KnowledgeBase expected = room_fan();
   rescale_knowledge_base(expected);
+  expected.modified = 1;  // reading a fuzzy system file leaves the flag alone
   KnowledgeBase kb;
   kb.modified = 1;
   const ReadResult result = read_fuzzy_system_file(stream_of(kRoomFanNvb), kb, nullptr);

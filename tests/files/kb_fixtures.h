@@ -8,7 +8,6 @@
 #include <string>
 
 #include "files/knb_file.h"
-
 #include "kb/knowledge_base.h"
 
 namespace nevra {

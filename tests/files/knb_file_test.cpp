@@ -36,7 +36,8 @@ TEST(KnbFile, WritesEverySlotThenTheRuleCodes) {
   KnowledgeBase kb = room_fan();
   kb.modified = 1;
   int status = -1;
-  const std::string text = written_by([&](std::FILE* out) { return write_knb_file(out, kb); }, &status);
+  const std::string text =
+      written_by([&](std::FILE* out) { return write_knb_file(out, kb); }, &status);
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 432 + 5);
   EXPECT_EQ(text, kRoomFanKnb);
   EXPECT_EQ(status, 0);
