@@ -23,6 +23,8 @@ struct Verb {
 constexpr Verb kVerbs[] = {
   {"check",    run_check,    "nevra-cli check FILE"},
   {"generate", run_generate, "nevra-cli generate TARGET FILE [-o OUT] [--alg PATH]"},
+  {"eval",     run_eval,     "nevra-cli eval FILE [X ...] [--json]"},
+  {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]"},
 };
 // clang-format on
 
@@ -36,7 +38,7 @@ void print_usage(std::FILE* out) {
 
 void print_help() {
   std::puts("nevra-cli reads a NEVRA knowledge base (a fuzzy system file, or a KNB file)");
-  std::puts("and checks it or writes the files NEVRA generates from it.\n");
+  std::puts("and checks it, evaluates it or writes the files NEVRA generates from it.\n");
   print_usage(stdout);
   std::fputs("\nTARGET is one of:", stdout);
   for (const GenerateTarget& target : generate_targets()) std::printf(" %s", target.name);

@@ -8,5 +8,7 @@ namespace nevra::cli {
 
 int run_check(const CommandLine& command);
 int run_generate(const CommandLine& command);
+int run_eval(const CommandLine& command);
+int run_surface(const CommandLine& command);
 
 }  // namespace nevra::cli

@@ -1,0 +1,87 @@
+// nevra-cli eval FILE [X ...] [--json]: one crisp evaluation, as the
+// evaluator window runs it.
+#include <string>
+
+#include "cli/integer_argument.h"
+#include "cli/json_lists.h"
+#include "cli/verbs.h"
+#include "inference/grade_text.h"
+#include "inference/inference.h"
+
+namespace nevra::cli {
+namespace {
+
+// Into [min, max] as the evaluator window clamps its crisp inputs.
+std::int16_t clamp_to_input(long long x, std::int16_t min, std::int16_t max) {
+  if (x < min) x = min;
+  if (x > max) x = max;
+  return static_cast<std::int16_t>(x);
+}
+
+void print_text(const KnowledgeBase& kb, const InferenceState& st) {
+  for (int o = 0; o < kb.num_outputs; ++o) {
+    const std::string value = st.scaled_outputs[o] == NO_OUTPUT
+                                  ? std::string("N/A")
+                                  : std::to_string(st.crisp_outputs[o]);
+    std::printf("output %s: %s %s\n", kb.output_name(o), value.c_str(), kb.output_units(o));
+  }
+  for (int i = 0; i < kb.num_inputs; ++i) {
+    std::printf("input %s: %d %s\n", kb.input_name(i), st.crisp_inputs[i], kb.input_units(i));
+    for (int m = 0; m < kb.num_input_mfs[i]; ++m) {
+      const std::int16_t grade = st.fuzzy_inputs[i][m];
+      std::printf("  %s: %s (%d)\n", kb.input_mf_name(i, m), grade_text(grade).c_str(), grade);
+    }
+  }
+}
+
+void print_json(const KnowledgeBase& kb, const InferenceState& st) {
+  std::printf(
+      "{\"crisp_inputs\":%s, \"scaled_inputs\":%s, \"fuzzy_inputs\":%s, \"rule_strengths\":%s, "
+      "\"fuzzy_outputs\":%s, \"scaled_outputs\":%s, \"crisp_outputs\":%s}\n",
+      json_list(st.crisp_inputs, kb.num_inputs).c_str(),
+      json_list(st.scaled_inputs, kb.num_inputs).c_str(),
+      json_rows(st.fuzzy_inputs, kb.num_inputs).c_str(),
+      json_list(st.rule_strengths, kb.num_rules).c_str(),
+      json_rows(st.fuzzy_outputs, kb.num_outputs).c_str(),
+      json_list(st.scaled_outputs, kb.num_outputs).c_str(),
+      json_list(st.crisp_outputs, kb.num_outputs).c_str());
+}
+
+}  // namespace
+
+int run_eval(const CommandLine& command) {
+  constexpr OptionSpec kOptions[] = {{"--json", false}};
+  const auto args = parse_args(command, kOptions);
+  if (!args) return kExitUsage;
+  if (args->positionals.empty()) return usage_error(command, "eval needs a FILE");
+  std::vector<long long> values;
+  for (std::size_t k = 1; k < args->positionals.size(); ++k) {
+    const auto value = parse_integer(args->positionals[k]);
+    if (!value) return usage_error(command, "not an integer: " + args->positionals[k]);
+    values.push_back(*value);
+  }
+
+  const std::string& file = args->positionals[0];
+  KnowledgeBase kb;
+  if (!read_knowledge_base(file, kb)) return kExitFailed;
+  if (static_cast<int>(values.size()) > kb.num_inputs) {
+    std::fprintf(stderr, "nevra-cli: %s: %zu values given for %d inputs\n", file.c_str(),
+                 values.size(), kb.num_inputs);
+    return kExitFailed;
+  }
+
+  InferenceState st;
+  for (int i = 0; i < kb.num_inputs; ++i) {
+    const long long x = i < static_cast<int>(values.size()) ? values[i] : 0;
+    st.crisp_inputs[i] = clamp_to_input(x, kb.input_min(i), kb.input_max(i));
+  }
+  evaluate_crisp(kb, st);
+  if (args->has("--json")) {
+    print_json(kb, st);
+  } else {
+    print_text(kb, st);
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
+}
+
+}  // namespace nevra::cli

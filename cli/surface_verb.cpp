@@ -1,0 +1,128 @@
+// nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]:
+// the control surface of one output against one input, as the control
+// surface view computes it.
+#include <string>
+
+#include "cli/integer_argument.h"
+#include "cli/json_lists.h"
+#include "cli/verbs.h"
+#include "inference/control_surface.h"
+
+namespace nevra::cli {
+namespace {
+
+// The value of an index option, or a usage error.
+std::optional<long long> index_option(const CommandLine& command, const ParsedArgs& args,
+                                      const char* name) {
+  const auto text = args.value(name);
+  if (!text) {
+    usage_error(command, std::string("surface needs ") + name);
+    return std::nullopt;
+  }
+  const auto value = parse_integer(*text);
+  if (!value || *value < 0) {
+    usage_error(command, std::string(name) + " needs an index, not " + *text);
+    return std::nullopt;
+  }
+  return value;
+}
+
+struct Constant {
+  long long input, value;
+};
+
+// "--set I=VALUE" values; nothing (after a usage error) when one is not of
+// that shape or names the axis input.
+std::optional<std::vector<Constant>> constants(const CommandLine& command, const ParsedArgs& args,
+                                               long long axis_input) {
+  std::vector<Constant> all;
+  for (const std::string& text : args.values("--set")) {
+    const auto equals = text.find('=');
+    const auto input = parse_integer(text.substr(0, equals));
+    const auto value =
+        equals == std::string::npos ? std::nullopt : parse_integer(text.substr(equals + 1));
+    if (!input || *input < 0 || !value) {
+      usage_error(command, "--set needs I=VALUE with integers, not " + text);
+      return std::nullopt;
+    }
+    if (*input == axis_input) {
+      usage_error(command, "--set " + text + " names the axis input");
+      return std::nullopt;
+    }
+    all.push_back({*input, *value});
+  }
+  return all;
+}
+
+int refuse(const std::string& file, const std::string& reason) {
+  std::fprintf(stderr, "nevra-cli: %s: %s\n", file.c_str(), reason.c_str());
+  return kExitFailed;
+}
+
+void print_text(const KnowledgeBase& kb, int output, const SurfaceSamples& samples) {
+  for (int s = 0; s < kSurfaceSamples; ++s) {
+    if (samples[s] == NO_OUTPUT) {
+      std::printf("%d\tN/A\tN/A\n", s);
+    } else {
+      std::printf("%d\t%d\t%d\n", s, samples[s],
+                  to_crisp(samples[s], kb.output_min(output), kb.output_max(output)));
+    }
+  }
+}
+
+void print_json(int input, int output, const SurfaceSamples& samples) {
+  std::printf("{\"input\":%d, \"output\":%d, \"samples\":%s}\n", input, output,
+              json_list(samples.data(), kSurfaceSamples).c_str());
+}
+
+}  // namespace
+
+int run_surface(const CommandLine& command) {
+  constexpr OptionSpec kOptions[] = {
+      {"--input", true}, {"--output", true}, {"--set", true}, {"--json", false}};
+  const auto args = parse_args(command, kOptions);
+  if (!args) return kExitUsage;
+  if (args->positionals.size() != 1) return usage_error(command, "surface needs exactly one FILE");
+  const auto input = index_option(command, *args, "--input");
+  if (!input) return kExitUsage;
+  const auto output = index_option(command, *args, "--output");
+  if (!output) return kExitUsage;
+  const auto held = constants(command, *args, *input);
+  if (!held) return kExitUsage;
+
+  const std::string& file = args->positionals[0];
+  KnowledgeBase kb;
+  if (!read_knowledge_base(file, kb)) return kExitFailed;
+  if (*input >= kb.num_inputs)
+    return refuse(file, "no input " + std::to_string(*input) + " (" +
+                            std::to_string(kb.num_inputs) + " inputs)");
+  if (*output >= kb.num_outputs)
+    return refuse(file, "no output " + std::to_string(*output) + " (" +
+                            std::to_string(kb.num_outputs) + " outputs)");
+
+  // Inputs not given are held at 0, as at program start.
+  InferenceState st;
+  for (const Constant& c : *held) {
+    if (c.input >= kb.num_inputs)
+      return refuse(file, "no input " + std::to_string(c.input) + " (" +
+                              std::to_string(kb.num_inputs) + " inputs)");
+    const int i = static_cast<int>(c.input);
+    if (c.value < kb.input_min(i) || c.value > kb.input_max(i)) {
+      std::fprintf(stderr, "Input value out of range: input %d %s is %d to %d, %lld given\n", i,
+                   kb.input_name(i), kb.input_min(i), kb.input_max(i), c.value);
+      return kExitFailed;
+    }
+    st.crisp_inputs[i] = static_cast<std::int16_t>(c.value);
+  }
+
+  const SurfaceSamples samples =
+      compute_surface(kb, st, static_cast<int>(*input), static_cast<int>(*output));
+  if (args->has("--json")) {
+    print_json(static_cast<int>(*input), static_cast<int>(*output), samples);
+  } else {
+    print_text(kb, static_cast<int>(*output), samples);
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
+}
+
+}  // namespace nevra::cli
