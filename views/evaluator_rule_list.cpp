@@ -1,0 +1,53 @@
+#include "views/evaluator_rule_list.h"
+
+#include <cctype>
+#include <string>
+
+#include "app/number_text.h"
+#include "editors/rule_lines.h"
+
+namespace nevra {
+namespace {
+
+// Number lines start with a digit; term lines with "IF ", "AND " or "THEN ".
+bool is_number_line(const std::string& text) {
+  return !text.empty() && std::isdigit(static_cast<unsigned char>(text[0]));
+}
+
+std::string selected_text(Toolkit& tk, Window list) {
+  const std::vector<std::string> texts = tk.list_get_sel(list);
+  return texts.empty() ? std::string() : texts.front();
+}
+
+}  // namespace
+
+void fill_rule_list(Toolkit& tk, Window list, const KnowledgeBase& kb) {
+  tk.list_clear(list);
+  tk.list_suspend(list);
+  for (int r = 0; r < kb.num_rules; ++r) {
+    tk.list_add(list, -1, int_text(r + 1));
+    for (int j = 0; j < kb.num_rule_ants[r]; ++j)
+      tk.list_add(list, -1, antecedent_line_text(kb, j, kb.rule_ant(r, j)));
+    for (int j = 0; j < kb.num_rule_cons[r]; ++j)
+      tk.list_add(list, -1, consequent_line_text(kb, j, kb.rule_con(r, j)));
+  }
+  tk.list_resume(list);
+  if (kb.num_rules > 0) tk.list_set_sel(list, 0, true);
+}
+
+std::optional<int> chosen_rule(Toolkit& tk, Window list, const KnowledgeBase& kb) {
+  if (kb.num_rules == 0) return std::nullopt;
+  if (kb.num_rules == 1) tk.list_set_sel(list, 0, true);
+  int line = tk.list_get_sel_index(list);
+  if (line < 0) return std::nullopt;
+  // Line 0 is always a number line, so the walk ends there at the latest.
+  while (line > 0 && !is_number_line(selected_text(tk, list))) {
+    tk.list_set_sel(list, line, false);
+    tk.list_set_sel(list, --line, true);
+  }
+  const int rule = parse_int16(selected_text(tk, list));
+  if (rule < 1 || rule > kb.num_rules) return std::nullopt;
+  return rule;
+}
+
+}  // namespace nevra
