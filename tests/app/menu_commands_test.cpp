@@ -1,6 +1,8 @@
 // The menu commands of the task window.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "resources/menu_bar.h"
 #include "resources/resource.h"
 #include "shell_fixture.h"
@@ -27,24 +29,25 @@ TEST_F(MenuCommandTest, TemplateRefusesSixtyFourRulesBeforeAnyFileDialog) {
                                            start_dir + "\",name=\"Template.asm\")\n");
 }
 
-TEST_F(MenuCommandTest, NewWithoutEditsGoesStraightToTheNote) {
-  app.kb->num_inputs = 2;
-  tk.queue_dialog(101, [](ScriptedToolkit&, Window) {});  // New then opens Edit Input Fields
-  const std::string transcript = run_command(kCmdNew);
-  EXPECT_EQ(transcript.rfind("note(\"Begin creating a new knowledge base\")\n", 0), 0u)
-      << transcript;
-  EXPECT_EQ(app.kb->num_inputs, 0);
-}
-
-TEST_F(MenuCommandTest, NewWithEditsAsksBeforeTheNote) {
-  make_edits();
-  tk.queue_ask(1);
-  tk.queue_dialog(101, [](ScriptedToolkit&, Window) {});
-  const std::string transcript = run_command(kCmdNew);
-  EXPECT_EQ(transcript.rfind(kSaveQuestion + "note(\"Begin creating a new knowledge base\")\n", 0),
-            0u)
-      << transcript;
-  EXPECT_TRUE(*app.kb == KnowledgeBase());
+// New clears (asking first when there are unsaved edits), says so, and
+// opens Edit Input Fields on the empty knowledge base.
+TEST_F(MenuCommandTest, NewClearsThenOpensTheInputFieldsDialog) {
+  const std::string opening =
+      "note(\"Begin creating a new knowledge base\")\ncreate_res_dialog(DLG_101)\n";
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited ? "with unsaved edits" : "without unsaved edits");
+    app.kb->num_inputs = 2;
+    if (edited) {
+      make_edits();
+      tk.queue_ask(1);  // Discard
+    }
+    int inputs_seen = -1;
+    tk.queue_dialog(101, [&](ScriptedToolkit&, Window) { inputs_seen = app.kb->num_inputs; });
+    const std::string transcript = run_command(kCmdNew);
+    const std::string expected = edited ? kSaveQuestion + opening : opening;
+    EXPECT_EQ(transcript.substr(0, expected.size()), expected) << transcript;
+    EXPECT_EQ(inputs_seen, 0);
+  }
 }
 
 TEST_F(MenuCommandTest, CloseClearsWithoutANote) {
