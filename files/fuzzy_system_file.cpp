@@ -361,7 +361,7 @@ ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std:
 
 ReadResult read_fuzzy_system_file(std::FILE* in, KnowledgeBase& kb, std::FILE* messages) {
   std::string text;
-  if (!read_all_and_close(in, text)) return ReadResult::failure("the file could not be read");
+  if (const auto error = read_all_and_close(in, text)) return ReadResult::failure(*error);
   return read_fuzzy_system_text(text, kb, messages);
 }
 

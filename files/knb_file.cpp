@@ -221,9 +221,8 @@ ReadResult read_knb_text(std::string_view text, KnowledgeBase& kb) {
 
 ReadResult read_knb_file(std::FILE* in, KnowledgeBase& kb) {
   std::string text;
-  if (!read_all_and_close(in, text)) {
-    return ReadResult::failure("the file could not be read", FileFormat::knb);
-  }
+  if (const auto error = read_all_and_close(in, text))
+    return ReadResult::failure(*error, FileFormat::knb);
   return read_knb_text(text, kb);
 }
 

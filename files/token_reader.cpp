@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace nevra {
@@ -41,13 +43,17 @@ std::int32_t parse_leading(std::string_view s, int base) {
 
 }  // namespace
 
-bool read_all_and_close(std::FILE* in, std::string& text) {
+std::optional<std::string> read_all_and_close(std::FILE* in, std::string& text) {
   char buffer[4096];
   std::size_t n;
+  errno = 0;
   while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-  const bool ok = !std::ferror(in);
+  const bool failed = std::ferror(in) != 0;
+  const int error = errno;
   std::fclose(in);
-  return ok;
+  if (!failed) return std::nullopt;
+  const std::string reason = "the file could not be read";
+  return error != 0 ? reason + ": " + std::strerror(error) : reason;
 }
 
 std::optional<std::string_view> TokenReader::next() {

@@ -11,9 +11,9 @@
 
 namespace nevra {
 
-// Reads the rest of `in` into `text` and closes it. False when a read
-// error occurred (the stream is closed either way).
-bool read_all_and_close(std::FILE* in, std::string& text);
+// Reads the rest of `in` into `text` and closes it. Returns the reason
+// when a read error occurred (the stream is closed either way).
+std::optional<std::string> read_all_and_close(std::FILE* in, std::string& text);
 
 class TokenReader {
  public:

@@ -50,10 +50,13 @@ TEST_F(CliTest, CheckReportsAMalformedFileOnOneLine) {
                          "found \"x\"\n");
 }
 
-TEST_F(CliTest, CheckReportsAFileThatCannotBeOpened) {
-  const auto run = run_cli({"check", dir_ + "/none.nvb"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "nevra-cli: " + dir_ + "/none.nvb: No such file or directory\n");
+TEST_F(CliTest, CheckReportsAFileThatCannotBeOpenedOrRead) {
+  const auto missing = run_cli({"check", dir_ + "/none.nvb"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "nevra-cli: " + dir_ + "/none.nvb: No such file or directory\n");
+  const auto directory = run_cli({"check", dir_});
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.err, "nevra-cli: " + dir_ + ": the file could not be read: Is a directory\n");
 }
 
 TEST_F(CliTest, WrongCommandLinesExitTwoWithAUsageLine) {
