@@ -5,7 +5,6 @@
 #include "editors/variable_fields_dialog.h"
 
 #include <memory>
-#include <new>
 
 #include "app/number_text.h"
 #include "app/unrecognized_control.h"
