@@ -116,7 +116,6 @@ void add_term(AddRuleState& s) {
 
 void on_create(AddRuleState& s, Window dialog) {
   s.dialog = dialog;
-  s.tk().show_window(dialog, true);
   s.slot = s.copy.count;
   fill_selectors(s);
   s.tk().list_add(s.ctl(kRuleLines), -1, int_text(s.slot + 1));

@@ -57,7 +57,6 @@ void show_enabled_states(EditRulesState& s) {
 
 void on_create(EditRulesState& s, Window dialog) {
   s.dialog = dialog;
-  s.tk().show_window(dialog, true);
   copy_in(s.copy, *s.app.kb);
   s.listed = s.copy.count;
   s.selected_line = 0;

@@ -115,7 +115,6 @@ void fill_selectors(VariableFieldsState& s) {
 
 void on_create(VariableFieldsState& s, Window dialog) {
   s.dialog = dialog;
-  s.tk().show_window(s.dialog, true);
   if (!obtain_working_copy(s)) {
     s.tk().error("xvt_malloc failed");
     s.tk().close_window(s.dialog);
