@@ -29,10 +29,12 @@ std::string file_name_bytes(const QString& path) { return QFile::encodeName(path
 }  // namespace
 
 void QtToolkit::note(std::string_view text) {
+  const ModalScope scope(*this);
   show_box(dialog_parent(), QMessageBox::Information, to_qstring(config_.appl_name), text, "note");
 }
 
 void QtToolkit::error(std::string_view text) {
+  const ModalScope scope(*this);
   show_box(dialog_parent(), QMessageBox::Warning, to_qstring(config_.appl_name), text, "error");
 }
 
@@ -40,6 +42,7 @@ void QtToolkit::error(std::string_view text) {
 // button), so every answer is one the program asked for.
 int QtToolkit::ask(std::string_view button1, std::string_view button2,
                    std::optional<std::string_view> button3, std::string_view text) {
+  const ModalScope scope(*this);
   QMessageBox box(QMessageBox::Question, to_qstring(config_.appl_name), to_qstring(text),
                   QMessageBox::NoButton, dialog_parent());
   box.setObjectName(QStringLiteral("ask"));
@@ -95,6 +98,7 @@ FileDialogResult QtToolkit::save_file_dlg(FileSpec& spec, std::string_view promp
 // Qt's own dialog, not the platform's, so that it looks and behaves the
 // same everywhere. Saving over an existing file asks first.
 FileDialogResult QtToolkit::file_dialog(FileSpec& spec, std::string_view prompt, bool save) {
+  const ModalScope scope(*this);
   const QString dir = spec.dir.empty() ? QDir::currentPath() : QFile::decodeName(spec.dir.c_str());
   QFileDialog dialog(dialog_parent(), to_qstring(prompt), dir);
   dialog.setObjectName(save ? QStringLiteral("save_file_dlg") : QStringLiteral("open_file_dlg"));

@@ -217,8 +217,11 @@ void QtToolkit::run_dialog(const ResourceDef& res, EventHandler handler) {
   QPointer<ResDialog> dialog = new ResDialog(dialog_parent());
   const Window win = build_frame(NodeKind::dialog, dialog, res, task_, std::move(handler));
   dialog->on_close = [this, win] { deliver(win, Event::of(EventKind::close)); };
-  deliver(win, Event::of(EventKind::create));
-  if (node(win)) dialog->exec();
+  {
+    const ModalScope scope(*this);
+    deliver(win, Event::of(EventKind::create));
+    if (node(win)) dialog->exec();
+  }
   close_window(win);  // exec() may have ended without it (the application quit)
   delete dialog.data();
 }
@@ -248,10 +251,29 @@ void QtToolkit::close_children(Window win) {
   for (auto it = children.rbegin(); it != children.rend(); ++it) close_window(*it);
 }
 
+QtToolkit::ModalScope::ModalScope(QtToolkit& tk) : tk_(tk) { ++tk_.modal_depth_; }
+
+QtToolkit::ModalScope::~ModalScope() {
+  if (--tk_.modal_depth_ > 0 || !tk_.task_close_pending_ || !tk_.task_widget_) return;
+  // The handler that ran the modal loop finishes first; then the task window closes.
+  QtToolkit& tk = tk_;
+  QTimer::singleShot(0, tk.task_widget_.get(), [&tk] {
+    tk.task_close_pending_ = false;
+    tk.close_window(tk.task_);
+  });
+}
+
 void QtToolkit::close_window(Window win) {
   Node* n = node(win);
   if (!n || n->closing || n->kind == NodeKind::control) return;
   close_children(win);
+  if (win == task_ && modal_depth_ > 0) {
+    // A handler is waiting in a modal loop (a box the environment's quit
+    // interrupted): its dialogs are closed now, but the task window, whose
+    // destroy event frees the knowledge base, outlives that handler.
+    task_close_pending_ = true;
+    return;
+  }
   n = node(win);
   if (!n || n->closing) return;
   n->closing = true;

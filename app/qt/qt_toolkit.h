@@ -149,6 +149,17 @@ class QtToolkit : public Toolkit {
   QWidget* dialog_parent() const;
   FileDialogResult file_dialog(FileSpec& spec, std::string_view prompt, bool save);
 
+  // Counts the modal loops (dialogs, boxes, file dialogs) running inside
+  // handlers; the task window closes only when none is left.
+  class ModalScope {
+   public:
+    explicit ModalScope(QtToolkit& tk);
+    ~ModalScope();
+
+   private:
+    QtToolkit& tk_;
+  };
+
   std::map<int, Node> nodes_;  // by handle value
   int next_handle_ = 1;
   Window task_ = Window::none;
@@ -157,6 +168,8 @@ class QtToolkit : public Toolkit {
   std::unique_ptr<QuitFilter> quit_filter_;
   AppConfig config_;
   bool quit_accepted_ = false;
+  int modal_depth_ = 0;
+  bool task_close_pending_ = false;
 };
 
 }  // namespace nevra

@@ -110,5 +110,23 @@ TEST(ApplicationTest, EnvironmentQuitIsAccepted) {
   EXPECT_EQ(run_app(tk), 0);
 }
 
+// A quit from the environment while a handler waits in a box closes the
+// task window (and frees the knowledge base) only after that handler ends.
+TEST(ApplicationTest, EnvironmentQuitDuringABoxWaitsForTheHandler) {
+  QtToolkit tk;
+  bool open_after_box = false;
+  close_about_box([&] {
+    when_modal("note", [&](QWidget* box) {
+      QCoreApplication::quit();
+      EXPECT_NE(tk.widget(tk.task_window()), nullptr);
+      static_cast<QMessageBox*>(box)->buttons().first()->click();
+    });
+    tk.note("Begin creating a new knowledge base");
+    open_after_box = tk.widget(tk.task_window()) != nullptr;
+  });
+  EXPECT_EQ(run_app(tk), 0);
+  EXPECT_TRUE(open_after_box);
+}
+
 }  // namespace
 }  // namespace nevra::qt_test

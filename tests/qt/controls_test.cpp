@@ -248,12 +248,13 @@ TEST(DialogTest, RunsModallyUntilTheHandlerClosesIt) {
     if (e.kind == EventKind::control && e.ctl.id == kButton) tk.close_window(win);
   };
   when_modal("DLG_902", [](QWidget* dialog) {
-    dialog->close();  // the close box only asks
+    dialog->close();                          // the close box only asks
+    QTest::keyClick(dialog, Qt::Key_Escape);  // and so does Escape
     click(dialog, "DLG_902:3");
   });
   tk.run_dialog(kTestDialog, recorder.handler());
   EXPECT_EQ(recorder.take(),
-            (Lines{"create", "update", "close", "focus 1 lost", "button 3", "destroy"}));
+            (Lines{"create", "update", "close", "close", "focus 1 lost", "button 3", "destroy"}));
   EXPECT_EQ(tk.find(902), Window::none);
 }
 

@@ -1,0 +1,83 @@
+// Message boxes, file dialogs and the current directory on the Qt backend.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "qt/qt_test_support.h"
+
+namespace nevra::qt_test {
+namespace {
+
+class BoxesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { app(); }
+  QtToolkit tk_;
+};
+
+TEST_F(BoxesTest, AskAnswersWithTheIndexOfTheButtonPressed) {
+  for (int button : {0, 1, 2}) {
+    when_modal("ask", [button](QWidget* box) {
+      EXPECT_EQ(child<QPushButton>(box, "ask:2")->text(), "Later");
+      click(box, QStringLiteral("ask:%1").arg(button));
+    });
+    EXPECT_EQ(tk_.ask("Save", "Discard", "Later", "Save the changes?"), button);
+  }
+}
+
+// A box that holds a file name shows it as it is, never as markup.
+TEST_F(BoxesTest, NoteAndErrorShowPlainText) {
+  for (const char* name : {"note", "error"}) {
+    when_modal(name, [](QWidget* box) {
+      auto* message = static_cast<QMessageBox*>(box);
+      EXPECT_EQ(message->text(), "Cannot open file <b>x</b>.nvb");
+      EXPECT_EQ(message->textFormat(), Qt::PlainText);
+      message->buttons().first()->click();
+    });
+    if (std::string_view(name) == "note")
+      tk_.note("Cannot open file <b>x</b>.nvb");
+    else
+      tk_.error("Cannot open file <b>x</b>.nvb");
+  }
+}
+
+TEST_F(BoxesTest, SaveDialogProposesTheDefaultNameAndFillsTheChoice) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  FileSpec spec{QFile::encodeName(dir.path()).toStdString(), "", "save.nvb"};
+  when_modal("save_file_dlg", [](QWidget* dialog) {
+    EXPECT_EQ(dialog->windowTitle(), "Save NVB knowledge base as:");
+    auto* chooser = static_cast<QFileDialog*>(dialog);
+    EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
+    QMetaObject::invokeMethod(chooser, "accept");  // the Save button
+  });
+  ASSERT_EQ(tk_.save_file_dlg(spec, "Save NVB knowledge base as:"), FileDialogResult::chosen);
+  EXPECT_EQ(spec.dir, QFile::encodeName(QDir(dir.path()).canonicalPath()).toStdString());
+  EXPECT_EQ(spec.name, "save.nvb");
+}
+
+TEST_F(BoxesTest, OpenDialogCancelledLeavesTheSpecification) {
+  FileSpec spec{tk_.get_default_dir(), "", ""};
+  const FileSpec before = spec;
+  when_modal("open_file_dlg", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+  EXPECT_EQ(tk_.open_file_dlg(spec, "Select NVB knowledge base file..."),
+            FileDialogResult::cancelled);
+  EXPECT_EQ(spec.dir, before.dir);
+  EXPECT_EQ(spec.name, before.name);
+}
+
+TEST_F(BoxesTest, ChangingTheDirectoryChangesTheDefault) {
+  QTemporaryDir dir;
+  const std::string start = tk_.get_default_dir();
+  const std::string target = QFile::encodeName(QDir(dir.path()).canonicalPath()).toStdString();
+  ASSERT_TRUE(tk_.chg_dir(target));
+  EXPECT_EQ(tk_.get_default_dir(), target);
+  EXPECT_FALSE(tk_.chg_dir(target + "/missing"));
+  EXPECT_EQ(tk_.get_default_dir(), target);
+  ASSERT_TRUE(tk_.chg_dir(start));
+}
+
+}  // namespace
+}  // namespace nevra::qt_test
