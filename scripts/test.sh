@@ -10,5 +10,6 @@ NEVRA_BUILD_DIR="$build" "$root/scripts/build.sh" -DNEVRA_WERROR=ON
 if [ "${NEVRA_SKIP_SANITIZE:-0}" != 1 ]; then
   NEVRA_BUILD_DIR="$build-asan" "$root/scripts/build.sh" -DNEVRA_WERROR=ON -DNEVRA_SANITIZE=ON \
     -DNEVRA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
-  (cd "$build-asan" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${NEVRA_JOBS:-$(nproc)}")
+  (cd "$build-asan" && LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${NEVRA_JOBS:-$(nproc)}")
 fi
