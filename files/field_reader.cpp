@@ -4,7 +4,7 @@
 
 namespace nevra {
 
-std::string numbered(const char* what, int index) {
+std::string item_label(const char* what, int index) {
   return std::string(what) + " " + std::to_string(index + 1);
 }
 

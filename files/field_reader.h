@@ -11,7 +11,7 @@
 namespace nevra {
 
 // "input 3" for index 2: files count from 0, messages from 1.
-std::string numbered(const char* what, int index);
+std::string item_label(const char* what, int index);
 
 class FieldReader {
  public:

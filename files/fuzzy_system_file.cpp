@@ -180,7 +180,7 @@ bool FuzzySystemReader::read_header() {
   }
   kb_.max_input_mfs = 0;
   for (int i = 0; i < kb_.num_inputs; ++i) {
-    const std::string what = numbered("input", i);
+    const std::string what = item_label("input", i);
     if (!token(keyword, "the INMF line of " + what) ||
         !count(kb_.num_input_mfs[i], kMaxInputMfs, what + " membership functions") ||
         !token(keyword, "the POINTS of " + what) ||
@@ -195,7 +195,7 @@ bool FuzzySystemReader::read_header() {
   }
   kb_.max_output_mfs = 0;
   for (int o = 0; o < kb_.num_outputs; ++o) {
-    const std::string what = numbered("output", o);
+    const std::string what = item_label("output", o);
     std::int16_t unused_points = 0;
     if (!token(keyword, "the OUTMF line of " + what) ||
         !count(kb_.num_output_mfs[o], kMaxOutputMfs, what + " membership functions") ||
@@ -209,7 +209,7 @@ bool FuzzySystemReader::read_header() {
     return false;
   }
   for (int r = 0; r < kb_.num_rules; ++r) {
-    const std::string what = numbered("rule", r);
+    const std::string what = item_label("rule", r);
     if (!token(keyword, "the ANT line of " + what) ||
         !count(kb_.num_rule_ants[r], kMaxRuleTerms, what + " antecedents") ||
         !token(keyword, "the CON of " + what) ||
@@ -223,11 +223,11 @@ bool FuzzySystemReader::read_header() {
 // Points per function 4: P1..P4. 2: a centre and a half-width, read as a
 // triangle. Any other value: no point line, the points stay as they are.
 bool FuzzySystemReader::input_points(int i, int m) {
-  const std::string what = numbered("input", i) + " " + numbered("membership function", m);
+  const std::string what = item_label("input", i) + " " + item_label("membership function", m);
   std::int16_t p[kInputMfPoints] = {};
   if (points_per_mf_[i] == 4) {
     for (int k = 0; k < kInputMfPoints; ++k) {
-      if (!real(p[k], what + " " + numbered("point", k))) return false;
+      if (!real(p[k], what + " " + item_label("point", k))) return false;
     }
   } else if (points_per_mf_[i] == 2) {
     std::string_view ct, wt;
@@ -256,14 +256,15 @@ bool FuzzySystemReader::read_inputs() {
   tokens_.skip_past_line_starting("INPUTS");
   for (int i = 0; i < kb_.num_inputs; ++i) {
     VariableLine line;
-    if (!variable_line(line, numbered("input", i))) return say("error reading input\n");
+    if (!variable_line(line, item_label("input", i))) return say("error reading input\n");
     kb_.set_input_name(i, line.name);
     kb_.set_input_units(i, line.units);
     kb_.set_input_min(i, line.min);
     kb_.set_input_max(i, line.max);
     for (int m = 0; m < kb_.num_input_mfs[i]; ++m) {
       std::string_view name;
-      if (!text(name, numbered("input", i) + " " + numbered("membership function", m) + " name")) {
+      if (!text(name,
+                item_label("input", i) + " " + item_label("membership function", m) + " name")) {
         return say("error reading in mf name\n");
       }
       kb_.set_input_mf_name(i, m, name);
@@ -277,13 +278,13 @@ bool FuzzySystemReader::read_outputs() {
   tokens_.skip_past_line_starting("OUTPUTS");
   for (int o = 0; o < kb_.num_outputs; ++o) {
     VariableLine line;
-    if (!variable_line(line, numbered("output", o))) return say("error reading output\n");
+    if (!variable_line(line, item_label("output", o))) return say("error reading output\n");
     kb_.set_output_name(o, line.name);
     kb_.set_output_units(o, line.units);
     kb_.set_output_min(o, line.min);
     kb_.set_output_max(o, line.max);
     for (int m = 0; m < kb_.num_output_mfs[o]; ++m) {
-      const std::string what = numbered("output", o) + " " + numbered("membership function", m);
+      const std::string what = item_label("output", o) + " " + item_label("membership function", m);
       std::string_view name;
       if (!text(name, what + " name")) return say("error reading out mf name\n");
       kb_.set_output_mf_name(o, m, name);
@@ -298,7 +299,7 @@ bool FuzzySystemReader::read_outputs() {
 bool FuzzySystemReader::read_rules() {
   tokens_.skip_past_line_starting("RULES");
   for (int r = 0; r < kb_.num_rules; ++r) {
-    const std::string what = numbered("rule", r);
+    const std::string what = item_label("rule", r);
     for (int j = 0; j < kb_.num_rule_ants[r]; ++j) {
       int input = 0, mf = 0;
       if (!index(input, kMaxInputs - 1, what + ": antecedent input index") ||

@@ -92,7 +92,7 @@ bool KnbReader::code(int& out, const std::string& what) {
 bool KnbReader::read_inputs() {
   kb_.max_input_mfs = 0;
   for (int i = 0; i < kMaxInputs; ++i) {
-    const std::string what = numbered("input slot", i);
+    const std::string what = item_label("input slot", i);
     std::string_view name, units;
     std::int16_t min = 0, max = 0;
     if (!text(name, what + " name") || !number(min, what + " minimum") ||
@@ -106,14 +106,14 @@ bool KnbReader::read_inputs() {
     kb_.set_input_units(i, units);
     std::int16_t mfs = 0;
     for (int m = 0; m < kMaxInputMfs; ++m) {
-      const std::string mf_what = what + " " + numbered("membership function", m);
+      const std::string mf_what = what + " " + item_label("membership function", m);
       std::string_view mf_name;
       if (!text(mf_name, mf_what + " name")) return false;
       if (!is_placeholder(mf_name)) ++mfs;
       kb_.set_input_mf_name(i, m, mf_name);
       for (int k = 0; k < kInputMfPoints; ++k) {
         std::int16_t p = 0;
-        if (!number(p, mf_what + " " + numbered("point", k))) return false;
+        if (!number(p, mf_what + " " + item_label("point", k))) return false;
         kb_.set_input_mf_point(i, m, k, p);
       }
     }
@@ -126,7 +126,7 @@ bool KnbReader::read_inputs() {
 bool KnbReader::read_outputs() {
   kb_.max_output_mfs = 0;
   for (int o = 0; o < kMaxOutputs; ++o) {
-    const std::string what = numbered("output slot", o);
+    const std::string what = item_label("output slot", o);
     std::string_view name, units;
     std::int16_t min = 0, max = 0;
     if (!text(name, what + " name") || !number(min, what + " minimum") ||
@@ -140,7 +140,7 @@ bool KnbReader::read_outputs() {
     kb_.set_output_units(o, units);
     std::int16_t mfs = 0;
     for (int m = 0; m < kMaxOutputMfs; ++m) {
-      const std::string mf_what = what + " " + numbered("membership function", m);
+      const std::string mf_what = what + " " + item_label("membership function", m);
       std::string_view mf_name;
       std::int16_t position = 0;
       if (!text(mf_name, mf_what + " name") || !number(position, mf_what + " position")) {
@@ -166,7 +166,7 @@ bool KnbReader::read_rules() {
   while (c != kEndMarker) {
     if (r == kMaxRules)
       return fail_here("rule codes", "more than " + std::to_string(kMaxRules) + " rules");
-    const std::string what = numbered("rule", r);
+    const std::string what = item_label("rule", r);
     int ants = 0, cons = 0;
     for (; (c & 0x80) == 0; ++ants) {
       if (!is_antecedent_code(c))
