@@ -73,9 +73,13 @@ void read_from(App& app, const OpenKind& kind, const FileSpec& spec) {
     app.tk.error("Cannot read file " + spec.name + ": " + result.reason);
     return;
   }
-  // Reading a KNB file starts from an empty knowledge base: unsaved edits
-  // get their chance to be saved first.
-  if (result.format == FileFormat::knb) offer_to_save(app);
+  // Unsaved edits get their chance to be saved before a file replaces
+  // them, whichever format it is in. The question leaves the flag 0, and
+  // the knowledge base read keeps it so.
+  if (app.kb->modified) {
+    offer_to_save(app);
+    scratch->modified = 0;
+  }
   *app.kb = *scratch;
 }
 

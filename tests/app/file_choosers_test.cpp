@@ -184,15 +184,25 @@ TEST_F(FileChooserTest, AMalformedFileKeepsTheKnowledgeBaseAndSaysWhy) {
   EXPECT_TRUE(*app.kb == before);
 }
 
-TEST_F(FileChooserTest, AFuzzySystemFileReplacesTheKnowledgeBaseWithoutAQuestion) {
-  make_edits();
+TEST_F(FileChooserTest, AFuzzySystemFileReplacesAnUnmodifiedKnowledgeBaseWithoutAQuestion) {
   write_bytes(dir.file("plant.nvb"), "Pressure\n");
   tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
   EXPECT_EQ(run_command(kCmdOpen), "open_file_dlg(\"Select NVB knowledge base file...\",dir=\"" +
                                        start_dir + "\",name=\"\")\nchg_dir(\"" + dir.path() +
                                        "\")\n");
   EXPECT_STREQ(app.kb->input_name(0), "Pressure");
-  EXPECT_EQ(app.kb->modified, 1);  // reading a fuzzy system file leaves the flag alone
+  EXPECT_EQ(app.kb->modified, 0);
+}
+
+TEST_F(FileChooserTest, AFuzzySystemFileAsksTheSaveQuestionBeforeReplacingEdits) {
+  make_edits();
+  write_bytes(dir.file("plant.nvb"), "Pressure\n");
+  tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
+  tk.queue_ask(1);  // Discard
+  run_open_chooser(app, kFuzzySystemKind);
+  EXPECT_EQ(tk.transcript_of("ask("), kSaveQuestion);
+  EXPECT_STREQ(app.kb->input_name(0), "Pressure");
+  EXPECT_EQ(app.kb->modified, 0);
 }
 
 TEST_F(FileChooserTest, AKnbFileAsksTheSaveQuestionBeforeReplacingEdits) {
