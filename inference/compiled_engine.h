@@ -1,17 +1,20 @@
 // A knowledge base compiled for fast repeated evaluation: the grades of each
 // input are computed eight lanes at a time, rule strengths sixteen rules at a
 // time as byte minimums over per-input lookup tables, and each singleton's
-// accumulated strength as a byte maximum over a mask of the rules naming it.
+// accumulated strength as a byte maximum, either over a mask of the rules
+// naming it or, when few rules fire, from the firing rules alone.
 //
 // Every evaluation leaves the InferenceState exactly as evaluate_scaled or
-// evaluate_crisp of inference.h would. Knowledge bases whose grades can leave
-// 0..255 (a negative slope, as a range with max below min gives), or whose
-// rules read rows of inputs beyond the count, are evaluated by those plain
-// functions instead.
+// evaluate_crisp of inference.h would, and a sweep gives exactly the samples
+// and state of compute_surface's definition. Knowledge bases whose grades
+// can leave 0..255 (a negative slope, as a range with max below min gives),
+// or whose rules read rows of inputs beyond the count, are evaluated by the
+// plain functions instead.
 #pragma once
 
 #include <cstdint>
 
+#include "inference/control_surface.h"
 #include "inference/inference.h"
 
 namespace nevra {
@@ -34,23 +37,47 @@ class CompiledEngine {
   void evaluate_scaled(InferenceState& st) const;
   void evaluate_crisp(InferenceState& st) const;
 
+  // Samples s = 0..254 of scaled_outputs[axis_output] with
+  // scaled_inputs[axis_input] = s and the other scaled_inputs as st holds
+  // them; st is left as evaluating the last sample leaves it. Only the axis
+  // input's grades change from sample to sample, so the other antecedents
+  // are folded into one base strength per rule first.
+  // REQUIRES: 0 <= axis_input < 8, 0 <= axis_output < 4.
+  SurfaceSamples sweep(InferenceState& st, int axis_input, int axis_output) const;
+
   static constexpr int kLanes = 16;
-  static constexpr int kRuleLanes = 224;  // 200 rules rounded up to a multiple of 32
+  static constexpr int kRuleLanes = 208;  // 200 rules rounded up to whole blocks of 16
   static constexpr int kMaxColumns = kMaxInputs * kMaxRuleTerms;
-  static constexpr int kSlots = kMaxOutputs * kMaxOutputMfs;
+
+  using Table = std::uint8_t[kLanes];
+  using StrengthKernel = void (*)(const Table* tables, const std::uint8_t* column_input,
+                                  const std::uint8_t (*selectors)[kRuleLanes],
+                                  const std::uint8_t* columns, int num_columns, int blocks,
+                                  const std::uint8_t* initial, std::uint8_t* strengths);
 
  private:
+  static constexpr int kBlocks = kRuleLanes / kLanes;
+  // Rule strengths as bytes, with a bit per rule that fires (strength > 0).
+  struct alignas(16) Strengths {
+    std::uint8_t lanes[kRuleLanes];
+    std::uint16_t firing_bits[kBlocks];
+    int firing;
+  };
+
+  static StrengthKernel strength_kernel_for(Kernels kernels);
   bool compile_inputs();
   bool compile_rules();
-  void fuzzify(InferenceState& st, std::uint8_t (*tables)[kLanes]) const;
-  void accumulate_outputs(const std::uint8_t* strengths, InferenceState& st) const;
-  void defuzzify_outputs(InferenceState& st) const;
+  // Grades of input i at x as 16-bit lanes and as the rule table (the grade
+  // bytes, then 255 for kNoTerm).
+  void fuzzify(int i, ScaledValue x, std::int16_t* grades, Table& table) const;
+  void rule_strengths(const Table* tables, const std::uint8_t* columns, int num_columns,
+                      const std::uint8_t* initial, Strengths& strengths) const;
+  void store_rule_strengths(const Strengths& strengths, InferenceState& st) const;
+  // Row o of fuzzy_outputs from the strengths of all rules.
+  void accumulate_output(int o, const Strengths& strengths, std::int16_t* fuzzy_output) const;
+  std::int16_t defuzzify(int o, const std::int16_t* fuzzy_output) const;
 
   const KnowledgeBase& kb_;
-  using StrengthKernel = void (*)(const std::uint8_t (*tables)[kLanes],
-                                  const std::uint8_t* column_input,
-                                  const std::uint8_t (*selectors)[kRuleLanes], int columns,
-                                  int blocks, std::uint8_t* strengths);
   StrengthKernel strength_kernel_;
   bool fast_ = false;
   int num_inputs_ = 0, num_outputs_ = 0, num_rules_ = 0, num_blocks_ = 0;
@@ -70,12 +97,19 @@ class CompiledEngine {
   static constexpr std::uint8_t kNoTerm = 8;
   int num_columns_ = 0;
   std::uint8_t column_input_[kMaxColumns];
-  alignas(32) std::uint8_t selectors_[kMaxColumns][kRuleLanes];
+  std::uint8_t all_columns_[kMaxColumns];  // 0, 1, 2, ...
+  alignas(16) std::uint8_t selectors_[kMaxColumns][kRuleLanes];
+  // 0xFF in the lanes of rules in use, 0 in the padding after them: the
+  // strength every rule starts from.
+  alignas(16) std::uint8_t rule_lanes_[kRuleLanes];
 
-  // Per singleton slot named by some rule: 0xFF in the lanes of those rules.
-  int num_named_slots_ = 0;
-  std::uint8_t named_slot_[kSlots];  // output * 8 + membership function
-  alignas(32) std::uint8_t slot_masks_[kSlots][kRuleLanes];
+  // Per output: its singleton slots that some rule names, with a mask of
+  // 0xFF in the lanes of those rules; and per rule, the singletons of the
+  // output it names, as bits.
+  int num_named_[kMaxOutputs] = {};
+  std::uint8_t named_mf_[kMaxOutputs][kMaxOutputMfs];
+  alignas(16) std::uint8_t slot_masks_[kMaxOutputs][kMaxOutputMfs][kRuleLanes];
+  std::uint8_t consequent_bits_[kMaxOutputs][kRuleLanes];
 
   alignas(16) std::int16_t positions_[kMaxOutputs][kMaxOutputMfs];
 };

@@ -107,9 +107,38 @@ TEST_P(CompiledEngineKernels, MatchThePlainRulesOnRandomKnowledgeBases) {
   EXPECT_GT(fast, 100) << "too few random knowledge bases took the fast path";
 }
 
+// The sweep by its definition: one plain evaluation per sample.
+SurfaceSamples plain_sweep(const KnowledgeBase& kb, InferenceState& st, int x, int y) {
+  SurfaceSamples samples;
+  for (int s = 0; s < kSurfaceSamples; ++s) {
+    st.scaled_inputs[x] = static_cast<ScaledValue>(s);
+    evaluate_scaled(kb, st);
+    samples[s] = st.scaled_outputs[y];
+  }
+  return samples;
+}
+
+TEST_P(CompiledEngineKernels, SweepMatchesThePlainRules) {
+  RandomKb random(4711);
+  for (int n = 0; n < 150; ++n) {
+    const KnowledgeBase kb = random.make();
+    const CompiledEngine engine(kb, GetParam());
+    const int x = random.uniform(0, kMaxInputs - 1), y = random.uniform(0, kMaxOutputs - 1);
+    const InferenceState start = random.state();
+    InferenceState expected = start, actual = start;
+    const SurfaceSamples expected_samples = plain_sweep(kb, expected, x, y);
+    EXPECT_EQ(engine.sweep(actual, x, y), expected_samples) << "knowledge base " << n;
+    ASSERT_TRUE(same_state(expected, actual)) << "knowledge base " << n;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(All, CompiledEngineKernels,
                          testing::Values(CompiledEngine::Kernels::kBest,
-                                         CompiledEngine::Kernels::kPortable));
+                                         CompiledEngine::Kernels::kPortable),
+                         [](const auto& info) {
+                           return info.param == CompiledEngine::Kernels::kBest ? "Best"
+                                                                               : "Portable";
+                         });
 
 TEST(CompiledEngine, WorkedExampleTakesTheFastPath) {
   const KnowledgeBase kb = worked_example_kb();
