@@ -109,6 +109,7 @@ class FuzzySystemReader : public FieldReader {
   bool integer(std::int16_t& out, const std::string& what);
   bool count(std::int16_t& out, int limit, const std::string& what);
   bool index(int& out, int limit, const std::string& what);
+  bool single(float& out, std::string_view& token, const std::string& what);
   bool real(std::int16_t& out, const std::string& what);
   bool scaled_real(std::int16_t& out, double value, std::string_view token,
                    const std::string& what);
@@ -145,12 +146,18 @@ bool FuzzySystemReader::index(int& out, int limit, const std::string& what) {
 
 // A real is read in single precision; its product with SCALE is exact in
 // double and truncated toward zero.
-bool FuzzySystemReader::real(std::int16_t& out, const std::string& what) {
-  std::string_view t;
+bool FuzzySystemReader::single(float& out, std::string_view& t, const std::string& what) {
   if (!token(t, what)) return false;
   const auto v = parse_whole_float(t);
   if (!v) return fail_here(what, "expected a number, found " + quoted_token(t));
-  return scaled_real(out, static_cast<double>(*v), t, what);
+  out = *v;
+  return true;
+}
+
+bool FuzzySystemReader::real(std::int16_t& out, const std::string& what) {
+  float v = 0;
+  std::string_view t;
+  return single(v, t, what) && scaled_real(out, v, t, what);
 }
 
 bool FuzzySystemReader::scaled_real(std::int16_t& out, double value, std::string_view t,
@@ -230,14 +237,10 @@ bool FuzzySystemReader::input_points(int i, int m) {
       if (!real(p[k], what + " " + item_label("point", k))) return false;
     }
   } else if (points_per_mf_[i] == 2) {
+    float c = 0, w = 0;
     std::string_view ct, wt;
-    if (!token(ct, what + " centre")) return false;
-    const auto c = parse_whole_float(ct);
-    if (!c) return fail_here(what + " centre", "expected a number, found " + quoted_token(ct));
-    if (!token(wt, what + " half-width")) return false;
-    const auto w = parse_whole_float(wt);
-    if (!w) return fail_here(what + " half-width", "expected a number, found " + quoted_token(wt));
-    const double centre = *c, half = *w;
+    if (!single(c, ct, what + " centre") || !single(w, wt, what + " half-width")) return false;
+    const double centre = c, half = w;
     if (!scaled_real(p[0], centre - half, wt, what + " left end") ||
         !scaled_real(p[1], centre, ct, what + " centre") ||
         !scaled_real(p[3], centre + half, wt, what + " right end")) {

@@ -130,6 +130,16 @@ TEST(FuzzySystemFile, RuleWithoutAntecedentsIsAnEmptyLine) {
   EXPECT_EQ(read_ok(text), expected);
 }
 
+// Names are single tokens in the file: a blank splits one into two and the
+// fields after it no longer line up.
+TEST(FuzzySystemFile, ANameWithABlankDoesNotReadBack) {
+  KnowledgeBase kb = room_fan();
+  kb.set_input_name(0, "room temp");
+  KnowledgeBase back;
+  const ReadResult result = read_fuzzy_system_text(fuzzy_system_file_text(kb), back, nullptr);
+  EXPECT_EQ(result.reason, "line 12: input 1 minimum: expected a number, found \"degC\"");
+}
+
 TEST(FuzzySystemFile, FirstWordOtherThanTheProductReadsAsKnb) {
   KnowledgeBase kb;
   const ReadResult result = read_fuzzy_system_text("temp\n0\n", kb, nullptr);
