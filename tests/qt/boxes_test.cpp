@@ -68,6 +68,22 @@ TEST_F(BoxesTest, OpenDialogCancelledLeavesTheSpecification) {
   EXPECT_EQ(spec.name, before.name);
 }
 
+// The fatal box is shown, then the program ends with a failure status.
+TEST(FatalTest, ShowsTheBoxThenEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // Qt runs threads of its own
+  EXPECT_EXIT(
+      {
+        app();
+        QtToolkit tk;
+        when_modal("fatal", [](QWidget* box) {
+          std::fputs(static_cast<QMessageBox*>(box)->text().toUtf8().constData(), stderr);
+          static_cast<QMessageBox*>(box)->buttons().first()->click();
+        });
+        tk.fatal("Internal XVT Error: 3-17");
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE), "Internal XVT Error: 3-17");
+}
+
 TEST_F(BoxesTest, ChangingTheDirectoryChangesTheDefault) {
   QTemporaryDir dir;
   const std::string start = tk_.get_default_dir();
