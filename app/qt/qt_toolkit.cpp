@@ -215,6 +215,8 @@ void QtToolkit::create_res_dialog(int res_id, EventHandler handler) {
 
 void QtToolkit::run_dialog(const ResourceDef& res, EventHandler handler) {
   QPointer<ResDialog> dialog = new ResDialog(dialog_parent());
+  // Modal from the start, so that showing it before exec() changes nothing.
+  dialog->setWindowModality(Qt::ApplicationModal);
   const Window win = build_frame(NodeKind::dialog, dialog, res, task_, std::move(handler));
   dialog->on_close = [this, win] { deliver(win, Event::of(EventKind::close)); };
   {

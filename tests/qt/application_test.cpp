@@ -7,6 +7,7 @@
 #include <QMenuBar>
 
 #include "qt/qt_test_support.h"
+#include "qt/test_window.h"
 
 namespace nevra::qt_test {
 namespace {
@@ -126,6 +127,29 @@ TEST(ApplicationTest, EnvironmentQuitDuringABoxWaitsForTheHandler) {
   });
   EXPECT_EQ(run_app(tk), 0);
   EXPECT_TRUE(open_after_box);
+}
+
+// The toolkit's side of a quit request: the task window is asked, and
+// only an accepted request tells it to quit.
+TEST(QuitRequestTest, IsAskedFirstAndEndsOnlyWhenAccepted) {
+  app();
+  for (bool accept : {true, false}) {
+    QtToolkit tk;
+    Recorder recorder;
+    recorder.also = [&](Window win, const Event& e) {
+      if (e.kind == EventKind::quit && e.query && accept) tk.quit_ok();
+      if (e.kind == EventKind::quit && !e.query) tk.close_window(win);
+    };
+    later([&] {
+      QCoreApplication::quit();
+      if (tk.task_window() != Window::none) tk.close_window(tk.task_window());
+    });
+    EXPECT_EQ(tk.run(AppConfig{0, 0, "NVR", "NEVRA", "NEVRA"}, recorder.handler()), 0);
+    const std::vector<std::string> expected =
+        accept ? std::vector<std::string>{"create", "quit query", "quit", "destroy"}
+               : std::vector<std::string>{"create", "quit query", "destroy"};
+    EXPECT_EQ(recorder.take(), expected) << (accept ? "accepted" : "refused");
+  }
 }
 
 }  // namespace

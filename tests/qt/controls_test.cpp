@@ -245,6 +245,7 @@ TEST(DialogTest, RunsModallyUntilTheHandlerClosesIt) {
   QtToolkit tk;
   Recorder recorder;
   recorder.also = [&](Window win, const Event& e) {
+    if (e.kind == EventKind::create) tk.show_window(win, true);  // still modal
     if (e.kind == EventKind::control && e.ctl.id == kButton) tk.close_window(win);
   };
   when_modal("DLG_902", [](QWidget* dialog) {
