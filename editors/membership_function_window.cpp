@@ -198,6 +198,8 @@ void create(MfWindowState& s, Window win) {
   for (int v = 0; v < s.kind.num_variables(s.kb); ++v)
     s.tk.list_add(selector, -1, s.kind.name(s.kb, v));
   s.tk.list_resume(selector);
+  // The selector shows the variable on display rather than reading blank.
+  if (s.kind.num_variables(s.kb) > 0) s.tk.list_set_sel(selector, 0, true);
   load_working_copy(s);
   s.current = s.mf = s.point = 0;
   select_first_point(s);

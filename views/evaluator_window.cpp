@@ -161,16 +161,19 @@ void load_plot_points(const KnowledgeBase& kb, PlotTables& plots) {
       plots.plot_out_points[o][m] = kb.output_mf_point(o, m, 0);
 }
 
+// Each list shows the variable on display, so that no selector reads blank.
 void fill_variable_lists(EvaluatorState& s) {
   const Window inputs = s.ctl(kInputSelector), outputs = s.ctl(kOutputSelector);
   s.tk.list_clear(inputs);
   s.tk.list_suspend(inputs);
   for (int i = 0; i < s.kb.num_inputs; ++i) s.tk.list_add(inputs, -1, s.kb.input_name(i));
   s.tk.list_resume(inputs);
+  if (s.kb.num_inputs > 0) s.tk.list_set_sel(inputs, 0, true);
   s.tk.list_clear(outputs);
   s.tk.list_suspend(outputs);
   for (int o = 0; o < s.kb.num_outputs; ++o) s.tk.list_add(outputs, -1, s.kb.output_name(o));
   s.tk.list_resume(outputs);
+  if (s.kb.num_outputs > 0) s.tk.list_set_sel(outputs, 0, true);
 }
 
 // The crisp inputs outlive the window; ranges may have changed since.

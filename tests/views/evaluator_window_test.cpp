@@ -64,7 +64,8 @@ TEST_F(EvaluatorTest, WorkedExampleShowsGradesStrengthsAndCrispOutput) {
   EXPECT_EQ(tk.scroll_range(win, kCrispScroll), std::pair(0, 100));
   EXPECT_EQ(tk.scroll_pos(win, kCrispScroll), 30);
   EXPECT_EQ(tk.lines(win, kInputSelector), std::vector<std::string>{"x"});
-  EXPECT_EQ(tk.selection(win, kInputSelector), -1);
+  EXPECT_EQ(tk.selection(win, kInputSelector), 0);
+  EXPECT_EQ(tk.selection(win, kOutputSelector), 0);
 }
 
 TEST_F(EvaluatorTest, WorkedExampleInputPlotFrameFiguresAndMarks) {

@@ -266,6 +266,7 @@ TEST_F(InputMfTest, CreationClampsTheShownValueButNotTheStoredPoint) {
   EXPECT_EQ(tk.scroll_range(win, kScroll), std::pair(10, 20));
   EXPECT_EQ(tk.text(win, point_field(0, 0)), "5");
   EXPECT_EQ(tk.text(win, kUnits), "mm");
+  EXPECT_EQ(tk.selection(win, kSelector), 0);
 }
 
 TEST_F(InputMfTest, StoreWritesEveryInputAndRecomputesTheEncoding) {
