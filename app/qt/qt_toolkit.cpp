@@ -171,9 +171,11 @@ void QtToolkit::build_menu_bar(TaskWindow& window, Window task) {
 
 // ---- Dialogs and windows ----
 
+// A box or dialog stands over the running modal dialog, else over the task
+// window; never over a modeless window, which the program may close (and
+// delete) while the box is open.
 QWidget* QtToolkit::dialog_parent() const {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
-  if (QWidget* active = QApplication::activeWindow()) return active;
   return task_widget_.get();
 }
 
