@@ -3,7 +3,8 @@
 #include "codegen/ansi_c_generator.h"
 
 #include "codegen/generated_banner.h"
-#include "codegen/text_output.h"
+#include "codegen/hex_pattern.h"
+#include "files/text_output.h"
 
 namespace nevra {
 namespace {
@@ -29,17 +30,17 @@ void append_list(std::string& t, int count, const char* separator, Element eleme
 }
 
 void append_comment(std::string& t, const KnowledgeBase& kb) {
-  append_format(t, "/*\n\tApplication name:\tNEVRA Version V%s\n", kGeneratorVersion);
+  appendf(t, "/*\n\tApplication name:\tNEVRA Version V%s\n", kNevraVersion);
   t += "\tFile name:\t\t\tFuzzy.c\n";
-  append_format(t, "\t%s\n\n\t%s\n", kCreditLine1, kCreditLine2);
-  append_format(t, "\tSCALE\t%d\n*/\n\n", kb.SCALE);
+  appendf(t, "\t%s\n\n\t%s\n", kCreditLine1, kCreditLine2);
+  appendf(t, "\tSCALE\t%d\n*/\n\n", kb.SCALE);
   t += "#include <stdio.h>\n#include \"Fuzzy.h\"\n\n";
 }
 
 void append_count_list(std::string& t, const char* declaration, int count,
                        const std::int16_t* values, const char* close) {
-  append_format(t, declaration, count);
-  append_list(t, count, ",", [&](int n) { append_format(t, " %d", values[n]); });
+  appendf(t, declaration, count);
+  append_list(t, count, ",", [&](int n) { appendf(t, " %d", values[n]); });
   t += close;
 }
 
@@ -47,14 +48,14 @@ void append_inputs(std::string& t, const KnowledgeBase& kb) {
   append_count_list(t, "int\tnum_input_mfs[%d] = {", kb.num_inputs, kb.num_input_mfs, " };\n\n");
   t += "struct\tIn\tInputs[] =\n{";
   append_list(t, kb.num_inputs, ",", [&](int i) {
-    append_format(t, "\n\t{ %f, %f }", crisp(kb, kb.input_min(i)), crisp(kb, kb.input_max(i)));
+    appendf(t, "\n\t{ %f, %f }", crisp(kb, kb.input_min(i)), crisp(kb, kb.input_max(i)));
   });
-  append_format(t, "\n};\n\nfloat\tinmem_points[%d][%d][4] =\n{\n", kb.num_inputs, kRowDimension);
+  appendf(t, "\n};\n\nfloat\tinmem_points[%d][%d][4] =\n{\n", kb.num_inputs, kRowDimension);
   append_list(t, kb.num_inputs, ",\n", [&](int i) {
     t += "\t{\n";
     append_list(t, kb.num_input_mfs[i], ",\n", [&](int m) {
       auto p = [&](int k) { return crisp(kb, kb.input_mf_point(i, m, k)); };
-      append_format(t, "\t\t{ %f, %f, %f, %f }", p(0), p(1), p(2), p(3));
+      appendf(t, "\t\t{ %f, %f, %f, %f }", p(0), p(1), p(2), p(3));
     });
     t += "\n\t}";
   });
@@ -65,18 +66,18 @@ void append_outputs(std::string& t, const KnowledgeBase& kb) {
   append_count_list(t, "int\tnum_output_mfs[%d] = {", kb.num_outputs, kb.num_output_mfs, " };\n");
   t += "\nstruct\tOut\tOutputs[] =\n{";
   append_list(t, kb.num_outputs, ",", [&](int o) {
-    append_format(t, "\n\t{ %f, %f }", crisp(kb, kb.output_min(o)), crisp(kb, kb.output_max(o)));
+    appendf(t, "\n\t{ %f, %f }", crisp(kb, kb.output_min(o)), crisp(kb, kb.output_max(o)));
   });
-  append_format(t, "\n};\n\nfloat\toutmem_points[%d][%d][4] =\n{\n", kb.num_outputs, kRowDimension);
+  appendf(t, "\n};\n\nfloat\toutmem_points[%d][%d][4] =\n{\n", kb.num_outputs, kRowDimension);
   append_list(t, kb.num_outputs, ",", [&](int o) {
     t += "\t{";
     append_list(t, kb.num_output_mfs[o], ",", [&](int m) {
-      append_format(t, "\n\t\t{ %f }", crisp(kb, kb.output_mf_point(o, m, 0)));
+      appendf(t, "\n\t\t{ %f }", crisp(kb, kb.output_mf_point(o, m, 0)));
     });
     t += "\n\t}";
   });
   t += "\n};\n";
-  append_format(t, "float\tcrisp_outputs[%d] = {", kb.num_outputs);
+  appendf(t, "float\tcrisp_outputs[%d] = {", kb.num_outputs);
   append_list(t, kb.num_outputs, ",", [&](int) { t += " 0"; });
   t += "};\n\n";
 }
@@ -90,13 +91,13 @@ void append_terms(std::string& t, int count, Code code) {
     t += "0";
     return;
   }
-  append_list(t, count, ", ", [&](int j) { append_format(t, "0x%02x", hex_pattern(code(j))); });
+  append_list(t, count, ", ", [&](int j) { appendf(t, "0x%02x", hex_pattern(code(j))); });
 }
 
 void append_rules(std::string& t, const KnowledgeBase& kb) {
   append_count_list(t, "int\tnum_rule_ants[%d] = {", kb.num_rules, kb.num_rule_ants, "};\n");
   append_count_list(t, "int\tnum_rule_cons[%d] = {", kb.num_rules, kb.num_rule_cons, "};\n");
-  append_format(t, "\nstruct\tRule\tRules[%d] =\n{", kb.num_rules);
+  appendf(t, "\nstruct\tRule\tRules[%d] =\n{", kb.num_rules);
   append_list(t, kb.num_rules, ",", [&](int r) {
     t += "\n\t{ { ";
     append_terms(t, kb.num_rule_ants[r], [&](int j) { return kb.rule_ant(r, j); });
@@ -125,7 +126,7 @@ bool read_file_bytes(const std::string& path, std::string& bytes) {
 std::string ansi_c_data_text(const KnowledgeBase& kb) {
   std::string t;
   append_comment(t, kb);
-  append_format(t, "int\tnum_inputs = %d;\nint\tnum_outputs = %d;\nint\tnum_rules = %d;\n\n",
+  appendf(t, "int\tnum_inputs = %d;\nint\tnum_outputs = %d;\nint\tnum_rules = %d;\n\n",
                 kb.num_inputs, kb.num_outputs, kb.num_rules);
   append_inputs(t, kb);
   append_outputs(t, kb);

@@ -5,7 +5,8 @@
 #include "codegen/asm_dialects.h"
 #include "codegen/asm_generators.h"
 #include "codegen/generated_banner.h"
-#include "codegen/text_output.h"
+#include "codegen/hex_pattern.h"
+#include "files/text_output.h"
 #include "kb/scaled_domain.h"
 
 namespace nevra {
@@ -15,9 +16,9 @@ namespace {
 bool is_empty_slot(const char* name) { return std::strcmp(name, kPlaceholderName) == 0; }
 
 void append_banner(std::string& t, const AsmDialect& d) {
-  append_format(t, "*\tNEVRA Version V%s\n", kGeneratorVersion);
+  appendf(t, "*\tNEVRA Version V%s\n", kNevraVersion);
   t += d.target_line;
-  append_format(t, "*\t%s\n*\t%s\n\n", kCreditLine1, kCreditLine2);
+  appendf(t, "*\t%s\n*\t%s\n\n", kCreditLine1, kCreditLine2);
   t += d.preamble;
 }
 
@@ -26,14 +27,14 @@ void append_input_mf_row(std::string& t, const KnowledgeBase& kb, const AsmDiale
   const char* name = kb.input_mf_name(i, m);
   auto stored = [&](int field) { return hex_pattern(kb.input_mf_scaled(i, m, field)); };
   if (d.layout == AsmLayout::kPacked) {
-    append_format(t, d.input_mf_row, stored(0), stored(1), stored(2), stored(3), name);
+    appendf(t, d.input_mf_row, stored(0), stored(1), stored(2), stored(3), name);
     return;
   }
   if (is_empty_slot(name)) return;
   auto scaled_point = [&](int k) {
     return hex_pattern(to_scaled(kb.input_mf_point(i, m, k), kb.input_min(i), kb.input_max(i)));
   };
-  append_format(t, d.input_mf_row, stored(0), scaled_point(1), stored(2), scaled_point(3),
+  appendf(t, d.input_mf_row, stored(0), scaled_point(1), stored(2), scaled_point(3),
                 stored(1), stored(3), name);
 }
 
@@ -41,7 +42,7 @@ void append_singleton_row(std::string& t, const KnowledgeBase& kb, const AsmDial
                           int m) {
   const char* name = kb.output_mf_name(o, m);
   if (d.layout == AsmLayout::kVarda && is_empty_slot(name)) return;
-  append_format(t, d.singleton_row, hex_pattern(kb.output_mf_scaled(o, m, 0)), name);
+  appendf(t, d.singleton_row, hex_pattern(kb.output_mf_scaled(o, m, 0)), name);
 }
 
 // VARDA numbers the MF rows of all inputs (and of all outputs) as one
@@ -55,7 +56,7 @@ void append_rule_bytes(std::string& t, const KnowledgeBase& kb, const AsmDialect
   auto term = [&](std::int16_t code, bool consequent) {
     const int byte = d.layout == AsmLayout::kPacked ? asm_term_byte(code)
                                                     : varda_term_byte(kb, code, consequent);
-    append_format(t, d.rule_byte_row, hex_pattern(static_cast<std::int16_t>(byte)));
+    appendf(t, d.rule_byte_row, hex_pattern(static_cast<std::int16_t>(byte)));
   };
   for (int j = 0; j < kb.num_rule_ants[r]; ++j) term(kb.rule_ant(r, j), false);
   for (int j = 0; j < kb.num_rule_cons[r]; ++j) term(kb.rule_con(r, j), true);
@@ -72,24 +73,24 @@ std::string asm_file_text(const KnowledgeBase& kb, const AsmDialect& d) {
   append_banner(t, d);
   t += "INPUT_MFS\tEQU\t*\t; Input Membership Functions\n";
   for (int i = 0; i < kb.num_inputs; ++i) {
-    append_format(t, "IN%1dMF\t\tEQU\t*\t; %16s\n", i, kb.input_name(i));
+    appendf(t, "IN%1dMF\t\tEQU\t*\t; %16s\n", i, kb.input_name(i));
     for (int m = 0; m < kMaxInputMfs; ++m) append_input_mf_row(t, kb, d, i, m);
   }
   t += "SGLTN_POS\tEQU\t*\t; Output Membership Functions\n";
   for (int o = 0; o < kb.num_outputs; ++o) {
-    append_format(t, "OUT%1dMF\t\tEQU\t*\t; %16s\n", o, kb.output_name(o));
+    appendf(t, "OUT%1dMF\t\tEQU\t*\t; %16s\n", o, kb.output_name(o));
     for (int m = 0; m < kMaxOutputMfs; ++m) append_singleton_row(t, kb, d, o, m);
   }
   t += "RULE_START\tEQU\t*\t; Rules follow:\n";
   for (int r = 0; r < kb.num_rules; ++r) append_rule_bytes(t, kb, d, r);
   t += d.end_of_rules;
-  append_format(t, "NUMINP\tEQU\t$%d\n", kb.num_inputs);
-  append_format(t, "NUMOUT\tEQU\t$%d\n", kb.num_outputs);
+  appendf(t, "NUMINP\tEQU\t$%d\n", kb.num_inputs);
+  appendf(t, "NUMOUT\tEQU\t$%d\n", kb.num_outputs);
   if (d.layout == AsmLayout::kVarda) {
-    append_format(t, "LPI\tEQU\t%d\n", kb.max_input_mfs);
-    append_format(t, "LPO\tEQU\t%d\n", kb.max_output_mfs);
+    appendf(t, "LPI\tEQU\t%d\n", kb.max_input_mfs);
+    appendf(t, "LPO\tEQU\t%d\n", kb.max_output_mfs);
   }
-  append_format(t, d.version_line, kGeneratorVersion);
+  appendf(t, d.version_line, kNevraVersion);
   return t;
 }
 

@@ -3,7 +3,8 @@
 #include "codegen/asm_generators.h"
 #include "codegen/generated_banner.h"
 #include "codegen/qx_masks.h"
-#include "codegen/text_output.h"
+#include "codegen/hex_pattern.h"
+#include "files/text_output.h"
 
 namespace nevra {
 namespace {
@@ -14,7 +15,7 @@ constexpr unsigned kUnusedSlot = 0xff;
 template <typename Value>
 void append_row_of_8(std::string& t, Value value) {
   t += "\tdc.b";
-  for (int n = 0; n < 8; ++n) append_format(t, "\t$%02x%s", value(n), n < 7 ? "," : "\n");
+  for (int n = 0; n < 8; ++n) appendf(t, "\t$%02x%s", value(n), n < 7 ? "," : "\n");
 }
 
 // A stored scaled field of an input slot, or $ff for a slot past the
@@ -25,17 +26,17 @@ unsigned input_point(const KnowledgeBase& kb, int i, int m, int field) {
 
 void append_banner(std::string& t) {
   t += ";\tCreated by:\t\tNEVRA\n";
-  append_format(t, ";\t%s\n", kCreditLine1);
+  appendf(t, ";\t%s\n", kCreditLine1);
   t += ";\tAssembly File:\tTemplate assembly file\n";
   t += ";\tFor use with:\tFuzzy Logic Kernel\n\n";
-  append_format(t, ";\t%s\n", kCreditLine2);
+  appendf(t, ";\t%s\n", kCreditLine2);
 }
 
 void append_counters(std::string& t, const KnowledgeBase& kb) {
   t += "\n\tORG\t$009c\t;Number of rules / 64 (1-5) in G3 counter\n";
-  append_format(t, "\tdc.b\t$%02x\n", kb.num_rules / 64 + 1);
+  appendf(t, "\tdc.b\t$%02x\n", kb.num_rules / 64 + 1);
   t += "\n\tORG\t$00a0\t;Number of inputs (1-8) in G4 counter\n";
-  append_format(t, "\tdc.b\t$%02x\n", hex_pattern(kb.num_inputs));
+  appendf(t, "\tdc.b\t$%02x\n", hex_pattern(kb.num_inputs));
 }
 
 void append_input_tables(std::string& t, const KnowledgeBase& kb) {
@@ -52,7 +53,7 @@ void append_input_tables(std::string& t, const KnowledgeBase& kb) {
        "ADDRESS\tset\tADDRESS + 4\n\tendm\n\n";
   for (int i = 0; i < kb.num_inputs; ++i)
     for (int m = 0; m < kMaxInputMfs; ++m)
-      append_format(t, "\texpand\t$%02x\n", input_point(kb, i, m, 2));
+      appendf(t, "\texpand\t$%02x\n", input_point(kb, i, m, 2));
 }
 
 void append_singletons(std::string& t, const KnowledgeBase& kb) {
@@ -65,13 +66,13 @@ void append_masks(std::string& t, const KnowledgeBase& kb) {
   const QxMasks masks = qx_masks(kb);
   const int lines = (kb.num_rules + 7) / 8;
   for (int i = 0; i < kb.num_inputs; ++i) {
-    append_format(t, "\n\tORG\t$%4x\t;antecedent_mask[%d] for input #%d in CMA[%d]\n",
+    appendf(t, "\n\tORG\t$%4x\t;antecedent_mask[%d] for input #%d in CMA[%d]\n",
                   0x10c0 + 64 * i, i, i, i + 3);
     for (int line = 0; line < lines; ++line)
       append_row_of_8(t, [&](int n) { return unsigned{masks.antecedent[8 * line + n][i]}; });
   }
   for (int b = 0; b < 4; ++b) {
-    append_format(t, "\n\tORG\t$%4x\t;consequent_mask[%d] for byte #%d in CMA[%d]\n",
+    appendf(t, "\n\tORG\t$%4x\t;consequent_mask[%d] for byte #%d in CMA[%d]\n",
                   0x12c0 + 64 * b, b, b, b + 11);
     for (int line = 0; line < kQxMaskRows / 8; ++line)
       append_row_of_8(t, [&](int n) { return unsigned{masks.consequent[8 * line + n][b]}; });
