@@ -78,6 +78,10 @@ void on_list_selection(EditRulesState& s) {
     return;
   }
   const int line = s.tk().list_get_sel_index(s.list());
+  if (line < 0) {  // the selection was cleared: a rule stays selected
+    select_line(s, s.selected_line);
+    return;
+  }
   const int rule = rule_at_line(s.copy, s.listed, line);
   if (rule < 0 || line == s.selected_line) return;
   const int number_line = number_line_of(s.copy, rule);

@@ -176,10 +176,20 @@ TEST_F(RuleEditor, DeletingTheLastRuleSelectsTheOneBeforeAndTheOnlyRuleEmptiesTh
   EXPECT_EQ(kb.num_rules, 0);
 }
 
+TEST_F(RuleEditor, ClearingTheSelectionSelectsTheRuleAgain) {
+  add_numbered_rules(kb, 3);
+  run([](ScriptedToolkit& t, Window d) {
+    t.choose(d, er::kRuleList, 5);
+    t.choose(d, er::kRuleList, -1);
+    EXPECT_EQ(t.selection(d, er::kRuleList), 3);
+    t.press(d, er::kCancel);
+  });
+}
+
 TEST_F(RuleEditor, DeleteWithoutASelectedRuleIsABadRuleIndex) {
   add_numbered_rules(kb, 2);
   run([](ScriptedToolkit& t, Window d) {
-    t.choose(d, er::kRuleList, -1);
+    t.list_set_sel(t.get_ctl_window(d, er::kRuleList), -1, false);  // no event
     t.press(d, er::kDeleteRule);
     EXPECT_EQ(t.lines(d, er::kRuleList).size(), 6u);
     t.press(d, er::kOk);
