@@ -7,7 +7,7 @@
 
 #include "app/file_kinds.h"
 #include "app/knowledge_base_lifecycle.h"
-#include "app/replace_file.h"
+#include "files/replace_file.h"
 
 namespace nevra {
 namespace {

@@ -1,15 +1,13 @@
 #include "cli/command_line.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "files/fuzzy_system_file.h"
+#include "files/replace_file.h"
 
 namespace nevra::cli {
 namespace {
@@ -24,16 +22,6 @@ std::string error_text(int error) { return error != 0 ? std::strerror(error) : "
 int report_failure(const std::string& name, const std::string& reason) {
   std::fprintf(stderr, "nevra-cli: %s: %s\n", name.c_str(), reason.c_str());
   return kExitFailed;
-}
-
-// The mode a new file gets from the umask, or the mode of the file it
-// replaces.
-mode_t output_mode(const std::string& path) {
-  struct stat existing;
-  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
 }
 
 int write_to_stdout(const OutputWriter& write) {
@@ -52,52 +40,12 @@ int write_to_stdout(const OutputWriter& write) {
   return kExitOk;
 }
 
-// A device, pipe or other special file is written in place: there is
-// nothing beside it to rename over it.
-int write_in_place(const std::string& path, const OutputWriter& write) {
-  std::FILE* out = std::fopen(path.c_str(), "w");
-  if (!out) return report_failure(path, error_text(errno));
-  errno = 0;
-  if (write(out) != 0) return report_failure(path, error_text(errno));
-  return kExitOk;
-}
-
+// The output goes into a temporary file beside OUT and replaces it only
+// when everything was written, so a failed run never destroys OUT.
 int write_to_file(const std::string& path, const OutputWriter& write) {
-  // Through a symbolic link, the file it names is the one replaced.
-  std::error_code ignored;
-  const std::filesystem::path target = std::filesystem::is_symlink(path, ignored)
-                                           ? std::filesystem::canonical(path, ignored)
-                                           : std::filesystem::path(path);
-  if (target.empty()) return report_failure(path, "cannot follow the symbolic link");
-  struct stat existing;
-  if (::stat(target.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-    return S_ISDIR(existing.st_mode) ? report_failure(path, "is a directory")
-                                     : write_in_place(path, write);
-  }
-  const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  const mode_t mode = output_mode(target.string());
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return report_failure(path, error_text(errno));
-  ::fchmod(fd, mode);
-  std::FILE* out = ::fdopen(fd, "w");
-  if (!out) {
-    const int error = errno;
-    ::close(fd);
-    ::unlink(temp.c_str());
+  int error = 0;
+  if (replace_file(path, write, &error) != ReplaceResult::written)
     return report_failure(path, error_text(error));
-  }
-  errno = 0;
-  if (write(out) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return report_failure(path, error_text(error));
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    const int error = errno;
-    ::unlink(temp.c_str());
-    return report_failure(path, error_text(error));
-  }
   return kExitOk;
 }
 

@@ -23,6 +23,10 @@ enum class ReplaceResult {
 // bits of the file it replaces; a new file gets the usual ones. A
 // write-protected file is refused (cannot_open), and a symbolic link is
 // followed: the file it points to is replaced.
-ReplaceResult replace_file(const std::string& path, const std::function<int(std::FILE*)>& write);
+// A device, pipe or other special file is written in place (there is
+// nothing beside it to rename over it); a directory is not replaced. When
+// `error` is given it receives the errno of the failure, or 0.
+ReplaceResult replace_file(const std::string& path, const std::function<int(std::FILE*)>& write,
+                           int* error = nullptr);
 
 }  // namespace nevra

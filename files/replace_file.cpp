@@ -1,9 +1,10 @@
-#include "app/replace_file.h"
+#include "files/replace_file.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -38,11 +39,16 @@ std::string resolved(const std::string& path) {
   return ec ? path : real.string();
 }
 
-}  // namespace
+// Writes a special file through an ordinary stream.
+ReplaceResult write_in_place(const std::string& path, const std::function<int(std::FILE*)>& write) {
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return ReplaceResult::cannot_open;
+  errno = 0;
+  return write(out) == 0 ? ReplaceResult::written : ReplaceResult::cannot_write;
+}
 
-ReplaceResult replace_file(const std::string& requested_path,
-                           const std::function<int(std::FILE*)>& write) {
-  const std::string path = resolved(requested_path);
+ReplaceResult replace_regular_file(const std::string& path,
+                                   const std::function<int(std::FILE*)>& write) {
   // The rename would replace a write-protected file as well; refuse it as
   // opening it for writing would.
   if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0)
@@ -57,22 +63,44 @@ ReplaceResult replace_file(const std::string& requested_path,
   const int sync_fd = ::dup(fd);
   std::FILE* out = sync_fd < 0 ? nullptr : ::fdopen(fd, "w");
   if (out == nullptr) {
+    const int saved = errno;
     if (sync_fd >= 0) ::close(sync_fd);
     ::close(fd);
     ::unlink(temp_path.c_str());
+    errno = saved;
     return ReplaceResult::cannot_open;
   }
 
+  errno = 0;
   bool ok = write(out) == 0;
-  ok = ::fchmod(sync_fd, mode_for(path)) == 0 && ok;
-  ok = ::fsync(sync_fd) == 0 && ok;
+  ok = ok && ::fchmod(sync_fd, mode_for(path)) == 0;
+  ok = ok && ::fsync(sync_fd) == 0;
   ok = ::close(sync_fd) == 0 && ok;
   ok = ok && std::rename(temp_path.c_str(), path.c_str()) == 0;
   if (!ok) {
+    const int saved = errno;
     ::unlink(temp_path.c_str());
+    errno = saved;
     return ReplaceResult::cannot_write;
   }
   return ReplaceResult::written;
+}
+
+}  // namespace
+
+ReplaceResult replace_file(const std::string& requested_path,
+                           const std::function<int(std::FILE*)>& write, int* error) {
+  const std::string path = resolved(requested_path);
+  struct stat st;
+  ReplaceResult result;
+  // A directory takes the ordinary path: the rename refuses it (EISDIR).
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    result = write_in_place(path, write);
+  } else {
+    result = replace_regular_file(path, write);
+  }
+  if (error != nullptr) *error = result == ReplaceResult::written ? 0 : errno;
+  return result;
 }
 
 }  // namespace nevra
