@@ -13,6 +13,14 @@ namespace {
 
 constexpr std::int16_t kInputMax = 1000, kOutputMax = 100;
 
+// "x3" and the like. (Built by appending: GCC 12 at -O3 warns falsely about
+// "x" + std::string.)
+std::string numbered(char letter, int n) {
+  std::string name(1, letter);
+  name += std::to_string(n);
+  return name;
+}
+
 // Overlapping trapezoids over 0..kInputMax, each three spacings wide on either
 // side, so that most inputs grade several MFs and long rules still fire. The
 // outer ones run vertically into the ends of the range.
@@ -21,7 +29,7 @@ void add_inputs(KnowledgeBase& kb, int inputs, int mfs) {
   kb.max_input_mfs = static_cast<std::int16_t>(mfs);
   const int step = kInputMax / (mfs - 1);
   for (int i = 0; i < inputs; ++i) {
-    kb.set_input_name(i, "x" + std::to_string(i));
+    kb.set_input_name(i, numbered('x', i));
     kb.set_input_max(i, kInputMax);
     kb.num_input_mfs[i] = static_cast<std::int16_t>(mfs);
     for (int m = 0; m < mfs; ++m) {
@@ -29,7 +37,7 @@ void add_inputs(KnowledgeBase& kb, int inputs, int mfs) {
       int p[4] = {c - 3 * step, c - step, c + step, c + 3 * step};
       if (m == 0) p[0] = p[1] = 0;
       if (m == mfs - 1) p[2] = p[3] = kInputMax;
-      kb.set_input_mf_name(i, m, "m" + std::to_string(m));
+      kb.set_input_mf_name(i, m, numbered('m', m));
       for (int k = 0; k < 4; ++k)
         kb.set_input_mf_point(i, m, k,
                               static_cast<std::int16_t>(std::clamp<int>(p[k], 0, kInputMax)));
@@ -42,12 +50,12 @@ void add_outputs(KnowledgeBase& kb, int outputs, int mfs, std::mt19937& gen) {
   kb.max_output_mfs = static_cast<std::int16_t>(mfs);
   std::uniform_int_distribution<int> jitter(0, kOutputMax / (2 * mfs));
   for (int o = 0; o < outputs; ++o) {
-    kb.set_output_name(o, "y" + std::to_string(o));
+    kb.set_output_name(o, numbered('y', o));
     kb.set_output_max(o, kOutputMax);
     kb.num_output_mfs[o] = static_cast<std::int16_t>(mfs);
     for (int m = 0; m < mfs; ++m) {
       const int position = std::min<int>(kOutputMax, m * kOutputMax / (mfs - 1) + jitter(gen));
-      kb.set_output_mf_name(o, m, "s" + std::to_string(m));
+      kb.set_output_mf_name(o, m, numbered('s', m));
       kb.set_output_mf_point(o, m, 0, static_cast<std::int16_t>(position));
     }
   }

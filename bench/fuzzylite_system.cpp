@@ -36,9 +36,16 @@ class PerTermWeightedAverage : public fl::WeightedAverage {
   PerTermWeightedAverage* clone() const override { return new PerTermWeightedAverage(*this); }
 };
 
-std::string input_name(int i) { return "x" + std::to_string(i); }
-std::string output_name(int o) { return "y" + std::to_string(o); }
-std::string mf_name(int m) { return "m" + std::to_string(m); }
+// "x3" and the like. (Built by appending: GCC 12 at -O3 warns falsely about
+// "x" + std::string.)
+std::string numbered(char letter, int n) {
+  std::string name(1, letter);
+  name += std::to_string(n);
+  return name;
+}
+std::string input_name(int i) { return numbered('x', i); }
+std::string output_name(int o) { return numbered('y', o); }
+std::string mf_name(int m) { return numbered('m', m); }
 
 // The far end of an edge that climbs by `slope` per scaled unit from `at`;
 // a slope of 0 is a vertical edge.

@@ -57,7 +57,7 @@ int run_eval(const CommandLine& command) {
   std::vector<long long> values;
   for (std::size_t k = 1; k < args->positionals.size(); ++k) {
     const auto value = parse_integer(args->positionals[k]);
-    if (!value) return usage_error(command, "not an integer: " + args->positionals[k]);
+    if (!value) return usage_error(command, std::string("not an integer: ") + args->positionals[k]);
     values.push_back(*value);
   }
 

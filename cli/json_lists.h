@@ -9,7 +9,10 @@ namespace nevra::cli {
 // "[v0,v1,...]" of the first n values.
 inline std::string json_list(const std::int16_t* values, int n) {
   std::string text = "[";
-  for (int k = 0; k < n; ++k) text += (k ? "," : "") + std::to_string(values[k]);
+  for (int k = 0; k < n; ++k) {
+    if (k) text += ',';
+    text += std::to_string(values[k]);
+  }
   return text + "]";
 }
 
@@ -17,7 +20,10 @@ inline std::string json_list(const std::int16_t* values, int n) {
 template <int kColumns>
 std::string json_rows(const std::int16_t (*table)[kColumns], int rows) {
   std::string text = "[";
-  for (int r = 0; r < rows; ++r) text += (r ? "," : "") + json_list(table[r], kColumns);
+  for (int r = 0; r < rows; ++r) {
+    if (r) text += ',';
+    text += json_list(table[r], kColumns);
+  }
   return text + "]";
 }
 

@@ -42,11 +42,11 @@ std::optional<std::vector<Constant>> constants(const CommandLine& command, const
     const auto value =
         equals == std::string::npos ? std::nullopt : parse_integer(text.substr(equals + 1));
     if (!input || *input < 0 || !value) {
-      usage_error(command, "--set needs I=VALUE with integers, not " + text);
+      usage_error(command, std::string("--set needs I=VALUE with integers, not ") + text);
       return std::nullopt;
     }
     if (*input == axis_input) {
-      usage_error(command, "--set " + text + " names the axis input");
+      usage_error(command, std::string("--set ") + text + " names the axis input");
       return std::nullopt;
     }
     all.push_back({*input, *value});
@@ -54,8 +54,10 @@ std::optional<std::vector<Constant>> constants(const CommandLine& command, const
   return all;
 }
 
-int refuse(const std::string& file, const std::string& reason) {
-  std::fprintf(stderr, "nevra-cli: %s: %s\n", file.c_str(), reason.c_str());
+// A variable index the file does not have.
+int refuse_index(const std::string& file, const char* what, long long index, int count) {
+  std::fprintf(stderr, "nevra-cli: %s: no %s %lld (%d %ss)\n", file.c_str(), what, index, count,
+               what);
   return kExitFailed;
 }
 
@@ -93,19 +95,13 @@ int run_surface(const CommandLine& command) {
   const std::string& file = args->positionals[0];
   KnowledgeBase kb;
   if (!read_knowledge_base(file, kb)) return kExitFailed;
-  if (*input >= kb.num_inputs)
-    return refuse(file, "no input " + std::to_string(*input) + " (" +
-                            std::to_string(kb.num_inputs) + " inputs)");
-  if (*output >= kb.num_outputs)
-    return refuse(file, "no output " + std::to_string(*output) + " (" +
-                            std::to_string(kb.num_outputs) + " outputs)");
+  if (*input >= kb.num_inputs) return refuse_index(file, "input", *input, kb.num_inputs);
+  if (*output >= kb.num_outputs) return refuse_index(file, "output", *output, kb.num_outputs);
 
   // Inputs not given are held at 0, as at program start.
   InferenceState st;
   for (const Constant& c : *held) {
-    if (c.input >= kb.num_inputs)
-      return refuse(file, "no input " + std::to_string(c.input) + " (" +
-                              std::to_string(kb.num_inputs) + " inputs)");
+    if (c.input >= kb.num_inputs) return refuse_index(file, "input", c.input, kb.num_inputs);
     const int i = static_cast<int>(c.input);
     if (c.value < kb.input_min(i) || c.value > kb.input_max(i)) {
       std::fprintf(stderr, "Input value out of range: input %d %s is %d to %d, %lld given\n", i,
