@@ -51,7 +51,7 @@ bool CompiledEngine::compile_rules() {
   std::memset(rule_lanes_, 0, sizeof rule_lanes_);
   std::memset(rule_lanes_, 0xFF, num_rules_);
   std::memset(slot_masks_, 0, sizeof slot_masks_);
-  std::memset(consequent_bits_, 0, sizeof consequent_bits_);
+  std::memset(consequent_slots_, 0, sizeof consequent_slots_);
   for (int r = 0; r < num_rules_; ++r) {
     int terms_on_input[kMaxInputs] = {};
     for (int j = 0; j < in_use(kb_.num_rule_ants[r], kMaxRuleTerms); ++j) {
@@ -72,7 +72,7 @@ bool CompiledEngine::compile_rules() {
       const int code = kb_.rule_con(r, j);
       const int o = term_output(code), m = term_mf(code);
       slot_masks_[o][m][r] = 0xFF;
-      consequent_bits_[o][r] |= static_cast<std::uint8_t>(1 << m);
+      consequent_slots_[r] |= std::uint32_t{1} << (o * kMaxOutputMfs + m);
     }
   }
   for (int o = 0; o < kMaxOutputs; ++o) {
@@ -99,7 +99,7 @@ void CompiledEngine::evaluate_scaled(InferenceState& st) const {
   Strengths strengths;
   rule_strengths(tables, all_columns_, num_columns_, rule_lanes_, strengths);
   store_rule_strengths(strengths, st);
-  for (int o = 0; o < kMaxOutputs; ++o) accumulate_output(o, strengths, st.fuzzy_outputs[o]);
+  accumulate_outputs(strengths, 0, kMaxOutputs, st.fuzzy_outputs);
   for (int o = 0; o < num_outputs_; ++o) {
     st.scaled_outputs[o] = defuzzify(o, st.fuzzy_outputs[o]);
     st.crisp_outputs[o] = to_crisp(st.scaled_outputs[o], kb_.output_min(o), kb_.output_max(o));
@@ -134,12 +134,12 @@ SurfaceSamples CompiledEngine::sweep(InferenceState& st, int axis_input, int axi
     if (column_input_[c] == axis_input)
       axis_columns[num_axis_columns++] = static_cast<std::uint8_t>(c);
   Strengths strengths;
-  alignas(16) std::int16_t fuzzy_output[kMaxOutputMfs];
+  alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
   for (int s = 0; s < kSurfaceSamples; ++s) {
     fuzzify(axis_input, static_cast<ScaledValue>(s), grades, tables[axis_input]);
     rule_strengths(tables, axis_columns, num_axis_columns, base.lanes, strengths);
-    accumulate_output(axis_output, strengths, fuzzy_output);
-    samples[s] = defuzzify(axis_output, fuzzy_output);
+    accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
+    samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
   }
   st.scaled_inputs[axis_input] = kSurfaceSamples - 1;
   evaluate_scaled(st);

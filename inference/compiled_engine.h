@@ -73,8 +73,9 @@ class CompiledEngine {
   void rule_strengths(const Table* tables, const std::uint8_t* columns, int num_columns,
                       const std::uint8_t* initial, Strengths& strengths) const;
   void store_rule_strengths(const Strengths& strengths, InferenceState& st) const;
-  // Row o of fuzzy_outputs from the strengths of all rules.
-  void accumulate_output(int o, const Strengths& strengths, std::int16_t* fuzzy_output) const;
+  // Rows first..last-1 of fuzzy_outputs from the strengths of all rules.
+  void accumulate_outputs(const Strengths& strengths, int first, int last,
+                          std::int16_t (*fuzzy_outputs)[kMaxOutputMfs]) const;
   std::int16_t defuzzify(int o, const std::int16_t* fuzzy_output) const;
 
   const KnowledgeBase& kb_;
@@ -103,13 +104,13 @@ class CompiledEngine {
   // strength every rule starts from.
   alignas(16) std::uint8_t rule_lanes_[kRuleLanes];
 
-  // Per output: its singleton slots that some rule names, with a mask of
-  // 0xFF in the lanes of those rules; and per rule, the singletons of the
-  // output it names, as bits.
+  // Per output: its singletons that some rule names, with a mask of 0xFF in
+  // the lanes of those rules; and per rule, the singletons it names as bits
+  // 8 * output + membership function.
   int num_named_[kMaxOutputs] = {};
   std::uint8_t named_mf_[kMaxOutputs][kMaxOutputMfs];
   alignas(16) std::uint8_t slot_masks_[kMaxOutputs][kMaxOutputMfs][kRuleLanes];
-  std::uint8_t consequent_bits_[kMaxOutputs][kRuleLanes];
+  std::uint32_t consequent_slots_[kRuleLanes];
 
   alignas(16) std::int16_t positions_[kMaxOutputs][kMaxOutputMfs];
 };

@@ -72,12 +72,20 @@ void strengths_portable(const Table* tables, const std::uint8_t* column_input,
   }
 }
 
-std::uint8_t horizontal_max(__m128i v) {
-  v = _mm_max_epu8(v, _mm_srli_si128(v, 8));
-  v = _mm_max_epu8(v, _mm_srli_si128(v, 4));
-  v = _mm_max_epu8(v, _mm_srli_si128(v, 2));
-  v = _mm_max_epu8(v, _mm_srli_si128(v, 1));
-  return static_cast<std::uint8_t>(_mm_cvtsi128_si32(v));
+// The byte maximum of each of eight vectors, in the low eight bytes: the
+// vectors are interleaved and reduced together, a level at a time.
+__m128i horizontal_max8(const __m128i (&v)[8]) {
+  auto level8 = [](__m128i a, __m128i b) {
+    return _mm_max_epu8(_mm_unpacklo_epi8(a, b), _mm_unpackhi_epi8(a, b));
+  };
+  auto level16 = [](__m128i a, __m128i b) {
+    return _mm_max_epu8(_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b));
+  };
+  const __m128i v0123 = level16(level8(v[0], v[1]), level8(v[2], v[3]));
+  const __m128i v4567 = level16(level8(v[4], v[5]), level8(v[6], v[7]));
+  const __m128i pairs =
+      _mm_max_epu8(_mm_unpacklo_epi32(v0123, v4567), _mm_unpackhi_epi32(v0123, v4567));
+  return _mm_max_epu8(pairs, _mm_srli_si128(pairs, 8));
 }
 
 std::int32_t horizontal_sum(__m128i v) {
@@ -150,33 +158,42 @@ void CompiledEngine::store_rule_strengths(const Strengths& strengths, InferenceS
 
 // From the firing rules alone when they are few; otherwise as the byte
 // maximum over each named singleton's rule mask, sixteen rules at a time.
-void CompiledEngine::accumulate_output(int o, const Strengths& strengths,
-                                       std::int16_t* fuzzy_output) const {
-  std::uint8_t acc[kMaxOutputMfs] = {};
-  if (2 * strengths.firing <= num_named_[o] * num_blocks_) {
+void CompiledEngine::accumulate_outputs(const Strengths& strengths, int first, int last,
+                                        std::int16_t (*fuzzy_outputs)[kMaxOutputMfs]) const {
+  std::uint8_t acc[kMaxOutputs * kMaxOutputMfs] = {};  // by slot 8 * output + mf
+  int named = 0;
+  for (int o = first; o < last; ++o) named += num_named_[o];
+  if (2 * strengths.firing <= named * num_blocks_) {
+    const int shift = first * kMaxOutputMfs, width = (last - first) * kMaxOutputMfs;
+    const std::uint32_t wanted =
+        static_cast<std::uint32_t>(((std::uint64_t{1} << width) - 1) << shift);
     for (int b = 0; b < num_blocks_; ++b) {
       for (unsigned bits = strengths.firing_bits[b]; bits != 0; bits &= bits - 1) {
         const int r = 16 * b + __builtin_ctz(bits);
         const std::uint8_t s = strengths.lanes[r];
-        for (unsigned mfs = consequent_bits_[o][r]; mfs != 0; mfs &= mfs - 1) {
-          std::uint8_t& slot = acc[__builtin_ctz(mfs)];
+        for (std::uint32_t slots = consequent_slots_[r] & wanted; slots != 0; slots &= slots - 1) {
+          std::uint8_t& slot = acc[__builtin_ctz(slots)];
           slot = std::max(slot, s);
         }
       }
     }
   } else {
-    for (int n = 0; n < num_named_[o]; ++n) {
-      const int m = named_mf_[o][n];
-      __m128i max = _mm_setzero_si128();
-      for (int b = 0; b < num_blocks_; ++b) {
-        const __m128i masked =
-            _mm_and_si128(load(strengths.lanes + 16 * b), load(slot_masks_[o][m] + 16 * b));
-        max = _mm_max_epu8(max, masked);
+    for (int o = first; o < last; ++o) {
+      if (num_named_[o] == 0) continue;
+      __m128i max[kMaxOutputMfs];
+      for (int m = 0; m < kMaxOutputMfs; ++m) {
+        max[m] = _mm_setzero_si128();
+        for (int b = 0; b < num_blocks_; ++b) {
+          const __m128i masked =
+              _mm_and_si128(load(strengths.lanes + 16 * b), load(slot_masks_[o][m] + 16 * b));
+          max[m] = _mm_max_epu8(max[m], masked);
+        }
       }
-      acc[m] = horizontal_max(max);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(acc + o * kMaxOutputMfs), horizontal_max8(max));
     }
   }
-  for (int m = 0; m < kMaxOutputMfs; ++m) fuzzy_output[m] = acc[m];
+  for (int o = first; o < last; ++o)
+    for (int m = 0; m < kMaxOutputMfs; ++m) fuzzy_outputs[o][m] = acc[o * kMaxOutputMfs + m];
 }
 
 std::int16_t CompiledEngine::defuzzify(int o, const std::int16_t* fuzzy_output) const {
