@@ -11,7 +11,8 @@
 //
 // Widgets carry stable object names for tests: "TASK" for the task window,
 // the resource name ("DLG_101") for a dialog or window, and
-// "DLG_101:9" (resource name, colon, control id) for a control.
+// "DLG_101:9" (resource name, colon, control id) for a control, and
+// "DLG_101:client" for the client area (which gets the mouse events).
 #pragma once
 
 #include <QImage>

@@ -70,6 +70,18 @@ TEST_F(DrawingTest, BlackExclusiveOrLineShowsOnWhite) {
   EXPECT_EQ(count(kBlackPixel), 10);
 }
 
+// Text stands on its baseline: a capital letter ends just above y.
+TEST_F(DrawingTest, TextIsDrawnAboveItsBaseline) {
+  tk_.draw_text(win_, 10, 50, "E");
+  const QImage image = tk_.client_image(win_);
+  int top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != kWhitePixel) top = std::min(top, y), bottom = std::max(bottom, y);
+  EXPECT_EQ(bottom, 49);
+  EXPECT_GE(top, 50 - 11);  // font 2 is 11 pixels high
+}
+
 TEST_F(DrawingTest, ExclusiveOrFigureDrawnTwiceRestoresEveryPixel) {
   struct Figure {
     const char* name;

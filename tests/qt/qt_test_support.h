@@ -26,8 +26,9 @@
 //   EXPECT_EQ(qt_test::run_app(tk), 0);
 //
 // Object names: "TASK", the resource name ("DLG_101"), a control
-// "DLG_101:9", a menu item "MENU:1069"; boxes "note", "error", "ask" (its
-// buttons "ask:0".."ask:2"), "fatal", "open_file_dlg", "save_file_dlg".
+// "DLG_101:9", its client area "DLG_101:client", a menu item "MENU:1069";
+// boxes "note", "error", "ask" (its buttons "ask:0".."ask:2"), "fatal",
+// "open_file_dlg", "save_file_dlg".
 #pragma once
 
 #include <gtest/gtest.h>
