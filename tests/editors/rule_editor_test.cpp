@@ -409,22 +409,27 @@ TEST_F(RuleEditor, RulesAddedWithoutAClickInBetweenAllReachTheList) {
       t.press(d, ar::kOk);
     };
   };
+  auto cancel = [](ScriptedToolkit& t, Window d) { t.press(d, ar::kCancel); };
   tk.queue_dialog(104, one_term_rule(1));
-  tk.queue_dialog(104, [](ScriptedToolkit& t, Window d) { t.press(d, ar::kCancel); });
+  tk.queue_dialog(104, cancel);
   tk.queue_dialog(104, one_term_rule(2));
+  tk.queue_dialog(104, one_term_rule(0));
   run([](ScriptedToolkit& t, Window d) {
     t.press(d, er::kAddRule);
-    t.press(d, er::kAddRule);  // cancelled
-    t.press(d, er::kAddRule);
+    t.press(d, er::kAddRule);  // cancelled: the rule added before must still be listed
     t.choose(d, er::kRuleList, 0);
-    EXPECT_EQ(t.lines(d, er::kRuleList),
-              (Lines{"1", "IF Error IS Neg", "THEN Valve IS Shut", "2", "IF Error IS Zero",
-                     "THEN Valve IS Open", "3", "IF Error IS Pos", "THEN Valve IS Open"}));
-    // The number line of the first rule added since the list was built.
+    EXPECT_EQ(t.lines(d, er::kRuleList), (Lines{"1", "IF Error IS Neg", "THEN Valve IS Shut", "2",
+                                                "IF Error IS Zero", "THEN Valve IS Open"}));
     EXPECT_EQ(t.selection(d, er::kRuleList), 3);
+    t.press(d, er::kAddRule);
+    t.press(d, er::kAddRule);
+    t.choose(d, er::kRuleList, 1);
+    EXPECT_EQ(t.lines(d, er::kRuleList).size(), 12u);
+    // The number line of the first rule added since the list was built.
+    EXPECT_EQ(t.selection(d, er::kRuleList), 6);
     t.press(d, er::kOk);
   });
-  EXPECT_EQ(kb.num_rules, 3);
+  EXPECT_EQ(kb.num_rules, 4);
 }
 
 }  // namespace
