@@ -336,6 +336,19 @@ TEST_F(EvaluatorTest, ReopeningShowsTheLastCrispValuesClampedIntoTheRanges) {
   EXPECT_EQ(tk.text(win, kCrispIn), "40");
 }
 
+TEST_F(EvaluatorTest, AnEmptyKnowledgeBaseOpensDrawsAndScrollsWithoutRows) {
+  const Window win = open();
+  tk.update(win);
+  tk.scroll(win, kCrispScroll, ScrollAction::page_down);
+  tk.mouse(win, EventKind::mouse_down, 10, 40);
+  tk.mouse(win, EventKind::mouse_move, 200, 40);
+  tk.mouse(win, EventKind::mouse_up, 200, 40);
+  EXPECT_EQ(tk.text(win, kCrispIn), "0");
+  for (int k = 0; k < kRows; ++k) EXPECT_FALSE(tk.visible(win, kInGrade + k));
+  EXPECT_TRUE(tk.lines(win, kInputSelector).empty());
+  EXPECT_EQ(tk.selection(win, kInputSelector), -1);
+}
+
 TEST_F(EvaluatorTest, OpeningAgainRaisesTheOpenWindow) {
   kb = worked_example_kb();
   const Window win = open();

@@ -358,6 +358,20 @@ TEST_F(InputMfTest, WithoutMemoryForTheWorkingCopyTheWindowClosesAgain) {
   EXPECT_EQ(tk.text(win, point_field(0, 1)), "40");
 }
 
+TEST_F(InputMfTest, AnEmptyKnowledgeBaseOpensWithNoRowsAndStoresTheClearedState) {
+  const Window win = open();
+  for (int m = 0; m < 8; ++m) EXPECT_FALSE(tk.visible(win, name_field(m)));
+  tk.mouse(win, EventKind::mouse_down, 100, 140);
+  tk.mouse(win, EventKind::mouse_move, 300, 140);
+  tk.mouse(win, EventKind::mouse_up, 300, 140);
+  tk.scroll(win, kScroll, ScrollAction::page_down);
+  EXPECT_EQ(tk.text(win, kValue), "0");
+  tk.press(win, kStore);
+  KnowledgeBase cleared;
+  cleared.modified = 1;
+  EXPECT_EQ(kb, cleared);
+}
+
 TEST_F(InputMfTest, OpeningAgainRaisesTheOpenWindow) {
   add_input("a", 0, 100, {{20, 40, 60, 80}});
   const Window win = open();

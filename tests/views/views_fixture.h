@@ -22,6 +22,9 @@ class ViewsTest : public ::testing::Test {
     tk.start(AppConfig{}, [](Window, const Event&) { return 0L; });
     app.kb = &kb;
   }
+  // Closing the task window closes the windows a test left open, so that
+  // their destroy events release what they hold.
+  ~ViewsTest() override { tk.close_window(tk.task_window()); }
 
   // An input with trapezoids given as {P1, P2, P3, P4}; returns its index.
   int add_input(const char* name, int min, int max,
