@@ -53,10 +53,10 @@ std::string value_text(const AskedConstant& c) {
   return int_text(c.value);
 }
 
-// Shown modally by create_res_dialog once create has run.
 void start_dialog(App& app, Window dlg) {
   Toolkit& tk = app.tk;
   const AskedConstant c = asked_constant(app);
+  tk.show_window(dlg, true);
   set_text(tk, dlg, kKind, c.kind);
   set_text(tk, dlg, kName, c.name);
   set_text(tk, dlg, kRange,

@@ -19,11 +19,10 @@ void fill_names(Toolkit& tk, Window list, int count, NameOf name_of) {
   tk.list_resume(list);
 }
 
-// The dialog is not shown here: create_res_dialog shows it modally once
-// create has run, and showing it earlier would make it modeless.
 void start_dialog(App& app, Window dlg) {
   Toolkit& tk = app.tk;
   const KnowledgeBase& kb = *app.kb;
+  tk.show_window(dlg, true);
   fill_names(tk, tk.get_ctl_window(dlg, kInputList), kb.num_inputs,
              [&kb](int i) { return kb.input_name(i); });
   fill_names(tk, tk.get_ctl_window(dlg, kOutputList), kb.num_outputs,

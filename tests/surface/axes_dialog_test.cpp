@@ -19,6 +19,7 @@ TEST_F(SurfaceTest, AxesDialogListsTheVariablesWithNothingSelected) {
     t.press(dlg, surface_axes::kCancel);
   });
   open_control_surface(app);
+  EXPECT_EQ(tk.transcript_of("show("), "show(DLG_105,1)\n");
   EXPECT_EQ(tk.transcript_of("DLG_105:5"),
             "list_clear(DLG_105:5)\n"
             "list_suspend(DLG_105:5)\n"

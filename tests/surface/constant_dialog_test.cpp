@@ -30,6 +30,7 @@ TEST_F(ConstantDialogTest, ShowsTheVariableItsRangeAndItsValueSelected) {
   open_control_surface(app);
   EXPECT_EQ(asked, (std::vector<AskedConstant>{{"Input", "temp", "-40 to 120 (C)", "-12"},
                                                {"Output", "fan", "10 to 90 (%)", "55"}}));
+  EXPECT_EQ(tk.transcript_of("show(DLG_106"), "show(DLG_106,1)\nshow(DLG_106,1)\n");
   EXPECT_EQ(tk.transcript_of("select_item_text"),
             "select_item_text(DLG_106:3)\nselect_item_text(DLG_106:3)\n");
 }
