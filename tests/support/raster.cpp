@@ -6,25 +6,39 @@
 
 namespace nevra {
 
-// The pixels one figure covers, each at most once, so exclusive-or mode
-// inverts every covered pixel exactly once per figure.
-struct Raster::Mask {
-  int width, height;
-  std::vector<char> on;
-  Mask(int w, int h) : width(w), height(h), on(static_cast<std::size_t>(w) * h, 0) {}
+class Raster::Figure {
+ public:
+  Figure(Raster& r, Color c, DrawMode mode) : r_(r), color_(c), mode_(mode), id_(++r.figure_) {}
   void set(int x, int y) {
-    if (x >= 0 && y >= 0 && x < width && y < height) on[static_cast<std::size_t>(y) * width + x] = 1;
+    if (x < 0 || y < 0 || x >= r_.width_ || y >= r_.height_) return;
+    const std::size_t i = static_cast<std::size_t>(y) * r_.width_ + x;
+    if (r_.painted_by_[i] == id_) return;
+    r_.painted_by_[i] = id_;
+    Color& p = r_.pixels_[i];
+    if (mode_ == DrawMode::xor_mode)
+      p = Color{static_cast<std::uint8_t>(~(color_.r ^ p.r)),
+                static_cast<std::uint8_t>(~(color_.g ^ p.g)),
+                static_cast<std::uint8_t>(~(color_.b ^ p.b))};
+    else
+      p = color_;
   }
   void square(int x, int y, int w) {
     const int x0 = x - w / 2, y0 = y - w / 2;
     for (int dy = 0; dy < w; ++dy)
       for (int dx = 0; dx < w; ++dx) set(x0 + dx, y0 + dy);
   }
+
+ private:
+  Raster& r_;
+  Color color_;
+  DrawMode mode_;
+  unsigned id_;
 };
 
 Raster::Raster(int width, int height)
     : width_(width), height_(height),
-      pixels_(static_cast<std::size_t>(width) * height, kWhite) {}
+      pixels_(static_cast<std::size_t>(width) * height, kWhite),
+      painted_by_(pixels_.size(), 0) {}
 
 Color Raster::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return kWhite;
@@ -42,34 +56,21 @@ int Raster::count_different(const Raster& other) const {
   return n;
 }
 
-void Raster::apply(const Mask& mask, Color c, DrawMode mode) {
-  for (std::size_t i = 0; i < pixels_.size(); ++i) {
-    if (!mask.on[i]) continue;
-    Color& p = pixels_[i];
-    if (mode == DrawMode::xor_mode)
-      p = Color{static_cast<std::uint8_t>(~(c.r ^ p.r)), static_cast<std::uint8_t>(~(c.g ^ p.g)),
-                static_cast<std::uint8_t>(~(c.b ^ p.b))};
-    else
-      p = c;
-  }
-}
-
 void Raster::line(Point a, Point b, const Pen& pen, DrawMode mode) {
   if (pen.pattern == Pattern::hollow) return;
-  Mask mask(width_, height_);
+  Figure figure(*this, pen.color, mode);
   const int w = std::max(1, pen.width);
   int x = a.h, y = a.v;
   const int dx = std::abs(b.h - a.h), sx = a.h < b.h ? 1 : -1;
   const int dy = -std::abs(b.v - a.v), sy = a.v < b.v ? 1 : -1;
   int err = dx + dy;
   for (int step = 0;; ++step) {
-    if (pen.style == LineStyle::solid || step % 2 == 0) mask.square(x, y, w);
+    if (pen.style == LineStyle::solid || step % 2 == 0) figure.square(x, y, w);
     if (x == b.h && y == b.v) break;
     const int e2 = 2 * err;
     if (e2 >= dy) { err += dy; x += sx; }
     if (e2 <= dx) { err += dx; y += sy; }
   }
-  apply(mask, pen.color, mode);
 }
 
 void Raster::rect(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mode) {
@@ -77,17 +78,15 @@ void Raster::rect(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mo
   const int t = std::min(r.top, r.bottom), b = std::max(r.top, r.bottom);
   const int w = pen.pattern == Pattern::hollow ? 0 : std::max(1, pen.width);
   if (brush.pattern == Pattern::solid) {
-    Mask fill(width_, height_);
+    Figure fill(*this, brush.color, mode);
     for (int y = t + w; y < b - w; ++y)
       for (int x = l + w; x < rt - w; ++x) fill.set(x, y);
-    apply(fill, brush.color, mode);
   }
   if (w == 0) return;
-  Mask edge(width_, height_);
+  Figure edge(*this, pen.color, mode);
   for (int y = t; y < b; ++y)
     for (int x = l; x < rt; ++x)
       if (x < l + w || x >= rt - w || y < t + w || y >= b - w) edge.set(x, y);
-  apply(edge, pen.color, mode);
 }
 
 void Raster::oval(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mode) {
@@ -101,15 +100,14 @@ void Raster::oval(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mo
     const double nx = (x - cx) / ax, ny = (y - cy) / ay;
     return nx * nx + ny * ny <= 1.0;
   };
-  Mask fill(width_, height_), edge(width_, height_);
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) {
-      if (!inside(x, y, 0)) continue;
-      if (w > 0 && !inside(x, y, w)) edge.set(x, y);
-      else fill.set(x, y);
-    }
-  if (brush.pattern == Pattern::solid) apply(fill, brush.color, mode);
-  if (w > 0) apply(edge, pen.color, mode);
+  auto paint = [&](Color c, bool on_edge) {
+    Figure figure(*this, c, mode);
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x)
+        if (inside(x, y, 0) && (w > 0 && !inside(x, y, w)) == on_edge) figure.set(x, y);
+  };
+  if (brush.pattern == Pattern::solid) paint(brush.color, false);
+  if (w > 0) paint(pen.color, true);
 }
 
 bool Raster::write_ppm(const std::string& path) const {

@@ -25,7 +25,9 @@ class Raster {
   int count(Color c) const;
   // How many pixels differ from `other` (which must be the same size).
   int count_different(const Raster& other) const;
-  friend bool operator==(const Raster&, const Raster&) = default;
+  friend bool operator==(const Raster& a, const Raster& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
+  }
 
   // A line from a to b, both ends included. A pen of width w covers a w x w
   // square at every point of the line (from x - w/2, y - w/2). A dotted pen
@@ -41,11 +43,16 @@ class Raster {
   bool write_ppm(const std::string& path) const;
 
  private:
-  struct Mask;
-  void apply(const Mask& mask, Color c, DrawMode mode);
+  // Paints one figure: each pixel it covers is painted once, however many
+  // times the figure's shape touches it, so exclusive-or inverts it once.
+  class Figure;
 
   int width_ = 0, height_ = 0;
   std::vector<Color> pixels_;
+  // The figure that last painted each pixel; lets a figure skip pixels it
+  // already painted without a mask of the whole image.
+  std::vector<unsigned> painted_by_;
+  unsigned figure_ = 0;
 };
 
 }  // namespace nevra
