@@ -97,6 +97,17 @@ TEST(ApplicationTest, AboutCommandShowsTheAboutBoxAgain) {
   EXPECT_EQ(run_app(tk), 0);
 }
 
+TEST(ApplicationTest, ShortcutAltQQuits) {
+  QtToolkit tk;
+  close_about_box([&] {
+    QWidget* task = tk.widget(tk.task_window());
+    task->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(task));
+    QTest::keyClick(task, Qt::Key_Q, Qt::AltModifier);
+  });
+  EXPECT_EQ(run_app(tk, 5000), 0);
+}
+
 // With no unsaved edits neither way of ending asks anything: a box would
 // keep the program running until the watchdog.
 TEST(ApplicationTest, CloseBoxOfTheTaskWindowQuits) {
