@@ -116,6 +116,13 @@ void bm_sweep(benchmark::State& state, const Case* c) {
   for (auto _ : state) benchmark::DoNotOptimize(compute_surface(c->kb, st, 0, 0));
 }
 
+void bm_compile(benchmark::State& state, const Case* c) {
+  for (auto _ : state) {
+    const CompiledEngine engine(c->kb);
+    benchmark::DoNotOptimize(&engine);
+  }
+}
+
 void bm_sweep_plain(benchmark::State& state, const Case* c) {
   InferenceState st;
   for (auto _ : state) {
@@ -153,6 +160,7 @@ void register_all() {
   }
   add("sweep_compiled/maximal", bm_sweep, &cases().back());
   add("sweep_plain/maximal", bm_sweep_plain, &cases().back());
+  add("compile/maximal", bm_compile, &cases().back());
 }
 
 void print_ratios(const std::map<std::string, double>& ns) {
@@ -166,8 +174,11 @@ void print_ratios(const std::map<std::string, double>& ns) {
     std::printf("%-8s %10.1f %10.1f %10.1f %11.1fx %11.1fx\n", c.name, plain, compiled, fl_ns,
                 fl_ns / plain, fl_ns / compiled);
   }
-  std::printf("255-sample sweep of the maximal kb: %.1f us compiled, %.1f us plain\n",
-              ns.at("sweep_compiled/maximal") / 1000, ns.at("sweep_plain/maximal") / 1000);
+  std::printf(
+      "255-sample sweep of the maximal kb: %.1f us compiled (%.1f us of it compiling), "
+      "%.1f us plain\n",
+      ns.at("sweep_compiled/maximal") / 1000, ns.at("compile/maximal") / 1000,
+      ns.at("sweep_plain/maximal") / 1000);
 }
 
 }  // namespace
@@ -184,7 +195,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   nevra::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  if (collector.median_ns.size() == 11) nevra::print_ratios(collector.median_ns);
+  if (collector.median_ns.size() == 12) nevra::print_ratios(collector.median_ns);
   benchmark::Shutdown();
   return 0;
 }

@@ -48,6 +48,7 @@ bool CompiledEngine::compile_inputs() {
 bool CompiledEngine::compile_rules() {
   int columns_of_input[kMaxInputs][kMaxRuleTerms];
   int columns_per_input[kMaxInputs] = {};
+  std::uint32_t named_slots = 0;
   std::memset(rule_lanes_, 0, sizeof rule_lanes_);
   std::memset(rule_lanes_, 0xFF, num_rules_);
   std::memset(slot_masks_, 0, sizeof slot_masks_);
@@ -68,20 +69,20 @@ bool CompiledEngine::compile_rules() {
       }
       selectors_[columns_of_input[i][k]][r] = static_cast<std::uint8_t>(term_mf(code));
     }
+    std::uint32_t slots = 0;
     for (int j = 0; j < in_use(kb_.num_rule_cons[r], kMaxRuleTerms); ++j) {
       const int code = kb_.rule_con(r, j);
       const int o = term_output(code), m = term_mf(code);
       slot_masks_[o][m][r] = 0xFF;
-      consequent_slots_[r] |= std::uint32_t{1} << (o * kMaxOutputMfs + m);
+      slots |= std::uint32_t{1} << (o * kMaxOutputMfs + m);
     }
+    consequent_slots_[r] = slots;
+    named_slots |= slots;
   }
-  for (int o = 0; o < kMaxOutputs; ++o) {
-    for (int m = 0; m < kMaxOutputMfs; ++m) {
-      const std::uint8_t* mask = slot_masks_[o][m];
-      if (std::any_of(mask, mask + num_rules_, [](std::uint8_t v) { return v != 0; }))
+  for (int o = 0; o < kMaxOutputs; ++o)
+    for (int m = 0; m < kMaxOutputMfs; ++m)
+      if (named_slots & (std::uint32_t{1} << (o * kMaxOutputMfs + m)))
         named_mf_[o][num_named_[o]++] = static_cast<std::uint8_t>(m);
-    }
-  }
   return true;
 }
 
