@@ -13,6 +13,7 @@
 #include "cli/run_cli.h"
 #include "resources/menu_bar.h"
 #include "support/scripted_toolkit.h"
+#include "support/source_dir.h"
 
 namespace nevra {
 namespace {
@@ -23,8 +24,7 @@ using testing::run_cli;
 class SameBytesAsGuiTest : public ::testing::Test {
  protected:
   SameBytesAsGuiTest() {
-    const char* root = std::getenv("NEVRA_SOURCE_DIR");
-    examples_ = std::string(root ? root : ".") + "/examples";
+    examples_ = source_dir() + "/examples";
     tk_.start(nevra_config(), [this](Window win, const Event& event) {
       return task_window_handler(app_, win, event);
     });

@@ -8,6 +8,7 @@
 
 #include "files/fuzzy_system_file.h"
 #include "kb/scaled_domain.h"
+#include "support/source_dir.h"
 
 namespace nevra::testing {
 
@@ -114,13 +115,6 @@ std::string capture(const std::function<int(std::FILE*)>& writer) {
   if (status != 0) text += "<status " + std::to_string(status) + ">";
   return text;
 }
-
-namespace {
-std::string source_dir() {
-  const char* root = std::getenv("NEVRA_SOURCE_DIR");
-  return root ? root : ".";
-}
-}  // namespace
 
 bool read_example(const std::string& file, KnowledgeBase& kb) {
   std::FILE* in = std::fopen((source_dir() + "/examples/" + file).c_str(), "r");

@@ -14,6 +14,7 @@
 #include "codegen/codegen_fixtures.h"
 #include "inference/inference.h"
 #include "kb/scaled_domain.h"
+#include "support/source_dir.h"
 
 namespace nevra {
 namespace {
@@ -37,11 +38,6 @@ int main(void)
   }
 }
 )";
-
-std::string source_dir() {
-  const char* root = std::getenv("NEVRA_SOURCE_DIR");
-  return root ? root : ".";
-}
 
 struct Evaluation {
   int scaled;

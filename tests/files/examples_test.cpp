@@ -9,13 +9,13 @@
 #include "files/fuzzy_system_file.h"
 #include "files/kb_fixtures.h"
 #include "files/knb_file.h"
+#include "support/source_dir.h"
 
 namespace nevra {
 namespace {
 
 std::string example_text(const std::string& name) {
-  const char* root = std::getenv("NEVRA_SOURCE_DIR");
-  std::ifstream in(std::string(root ? root : ".") + "/examples/" + name, std::ios::binary);
+  std::ifstream in(example_path(name), std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();

@@ -16,6 +16,7 @@
 #include "inference/control_surface.h"
 #include "qt/qt_test_support.h"
 #include "resources/win_504_control_surface.h"
+#include "support/source_dir.h"
 
 namespace nevra::qt_test {
 namespace {
@@ -23,11 +24,6 @@ namespace {
 constexpr int kOpen = 1070;
 constexpr int kControlSurface = 1085;
 constexpr int kQuit = 1076;
-
-std::string example_path(const char* name) {
-  const char* root = std::getenv("NEVRA_SOURCE_DIR");
-  return std::string(root ? root : ".") + "/examples/" + name;
-}
 
 // Presses Down in a closed drop-down list until line `index` is current,
 // as a user picking with the keyboard would.

@@ -23,14 +23,10 @@
 #include "resources/menu_bar.h"
 #include "resources/win_501_502_membership_functions.h"
 #include "resources/win_503_evaluator.h"
+#include "support/source_dir.h"
 
 namespace nevra::qt_test {
 namespace {
-
-std::string example_path(const char* name) {
-  const char* source = std::getenv("NEVRA_SOURCE_DIR");
-  return std::string(source ? source : ".") + "/examples/" + name;
-}
 
 KnowledgeBase read_file(const std::string& path) {
   std::ifstream in(path);
