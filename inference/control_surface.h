@@ -15,6 +15,7 @@ using SurfaceSamples = std::array<std::int16_t, kSurfaceSamples>;
 // Sample s is scaled_outputs[axis_output] with scaled_inputs[axis_input] = s
 // (NO_OUTPUT when nothing fires). The other inputs are converted from
 // st.crisp_inputs; st is left as the last sample (s = 254) leaves it.
+// REQUIRES: 0 <= axis_input < 8, 0 <= axis_output < 4.
 SurfaceSamples compute_surface(const KnowledgeBase& kb, InferenceState& st, int axis_input,
                                int axis_output);
 

@@ -26,9 +26,21 @@ class RandomKb {
   bool chance(int percent) { return uniform(1, 100) <= percent; }
   std::int16_t any16() { return static_cast<std::int16_t>(uniform(-32768, 32767)); }
 
+  // A scaled point or slope field: extreme values as often as ordinary ones.
+  std::int16_t raw_point() {
+    return chance(50) ? any16() : static_cast<std::int16_t>(uniform(-20, 280));
+  }
+  std::int16_t raw_slope() {
+    if (chance(15)) return 0;
+    return static_cast<std::int16_t>(chance(30) ? uniform(1, 32767) : uniform(1, 300));
+  }
+
   KnowledgeBase make() {
     KnowledgeBase kb;
-    const bool tidy = chance(60);  // as the editors make them
+    // As the editors make them; raw fields the fast path takes (no negative
+    // slope, rules on inputs in use); raw fields of any kind.
+    const int kind = uniform(0, 3);
+    const bool tidy = kind <= 1, fast_shape = kind <= 2;
     kb.num_inputs = static_cast<std::int16_t>(uniform(0, kMaxInputs));
     kb.num_outputs = static_cast<std::int16_t>(uniform(0, kMaxOutputs));
     kb.num_rules = static_cast<std::int16_t>(uniform(0, kMaxRules));
@@ -42,7 +54,11 @@ class RandomKb {
         for (int& v : p) v = uniform(std::min(lo, hi) - 50, std::max(lo, hi) + 50);
         std::sort(p, p + 4);
         for (int k = 0; k < 4; ++k) kb.set_input_mf_point(i, m, k, static_cast<std::int16_t>(p[k]));
-        for (int k = 0; k < 4; ++k) kb.set_input_mf_scaled(i, m, k, any16());
+        for (int k = 0; k < 4; ++k) {
+          const bool slope = k % 2 == 1;
+          const std::int16_t raw = slope ? raw_slope() : raw_point();
+          kb.set_input_mf_scaled(i, m, k, kind == 2 ? raw : any16());
+        }
       }
     }
     for (int o = 0; o < kMaxOutputs; ++o) {
@@ -58,7 +74,7 @@ class RandomKb {
       kb.num_rule_ants[r] = static_cast<std::int16_t>(uniform(0, kMaxRuleTerms));
       kb.num_rule_cons[r] = static_cast<std::int16_t>(uniform(0, tidy ? 4 : kMaxRuleTerms));
       for (int j = 0; j < kMaxRuleTerms; ++j) {
-        const int input = uniform(0, tidy ? std::max(0, kb.num_inputs - 1) : 7);
+        const int input = uniform(0, fast_shape ? std::max(0, kb.num_inputs - 1) : 7);
         const int mf = uniform(0, 7);
         const int stray = tidy ? 0 : uniform(0, 3) << 14;
         kb.set_rule_ant(r, j, static_cast<std::int16_t>(antecedent_code(input, mf) | stray));
