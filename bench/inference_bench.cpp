@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -51,16 +52,24 @@ void set_inputs(InferenceState& st, const std::int16_t* values) {
 }
 
 // Our scaled outputs and fuzzylite's agree when both have no output, or when
-// fuzzylite's exact average lies within one scaled unit of our truncated one.
-// Returns the number of outputs that had a value, or -1 on a disagreement.
+// fuzzylite's exact average lies within one scaled unit of our truncated one;
+// the compiled path must give our plain results exactly. Returns the number
+// of outputs that had a value, or -1 on a disagreement.
 int check_agreement(const Case& c) {
   FuzzyliteSystem fl_system(c.kb);
+  const CompiledEngine engine(c.kb);
   const InputVectors inputs = random_inputs(7);
   int with_value = 0;
   for (const auto& values : inputs.values) {
-    InferenceState st;
+    InferenceState st, compiled;
     set_inputs(st, values);
+    set_inputs(compiled, values);
     evaluate_scaled(c.kb, st);
+    engine.evaluate_scaled(compiled);
+    if (std::memcmp(&st, &compiled, sizeof st) != 0) {
+      std::fprintf(stderr, "%s: the compiled path differs from the plain rules\n", c.name);
+      return -1;
+    }
     fl_system.evaluate(values);
     for (int o = 0; o < c.kb.num_outputs; ++o) {
       const double theirs = fl_system.output(o);
