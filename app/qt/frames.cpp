@@ -40,6 +40,18 @@ bool FocusWatcher::eventFilter(QObject*, QEvent* event) {
   return false;
 }
 
+ListClickWatcher::ListClickWatcher(QWidget* viewport, std::function<void()> on_press,
+                                   std::function<void()> on_release)
+    : QObject(viewport), on_press_(std::move(on_press)), on_release_(std::move(on_release)) {
+  viewport->installEventFilter(this);
+}
+
+bool ListClickWatcher::eventFilter(QObject*, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) on_press_();
+  if (event->type() == QEvent::MouseButtonRelease) on_release_();
+  return false;
+}
+
 bool QuitFilter::eventFilter(QObject* watched, QEvent* event) {
   if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit) return false;
   event->setAccepted(may_quit_());

@@ -61,6 +61,21 @@ class FocusWatcher : public QObject {
   std::function<void(bool)> on_change_;
 };
 
+// Watches the mouse buttons on a list box's lines and empty area, so that
+// a click which changes no selection (on the selected line, or in an empty
+// list) can still be reported.
+class ListClickWatcher : public QObject {
+ public:
+  ListClickWatcher(QWidget* viewport, std::function<void()> on_press,
+                   std::function<void()> on_release);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<void()> on_press_, on_release_;
+};
+
 // Catches the application-wide quit request (QEvent::Quit) and hands it to
 // a callback that answers whether the application may quit.
 class QuitFilter : public QObject {

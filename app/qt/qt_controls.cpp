@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <memory>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -128,8 +129,18 @@ void QtToolkit::connect_control(Window win, Window ctl, const ControlDef& def, Q
       break;
     case ControlKind::list_box: {
       auto* list = static_cast<QListWidget*>(w);
-      QObject::connect(list, &QListWidget::itemSelectionChanged, w,
-                       [this, win, id] { deliver(win, Event::list_select(id)); });
+      // A click reports once, whether or not it changed the selection; a
+      // change by the keyboard reports as it happens.
+      auto clicking = std::make_shared<bool>(false);
+      QObject::connect(list, &QListWidget::itemSelectionChanged, w, [this, win, id, clicking] {
+        if (!*clicking) deliver(win, Event::list_select(id));
+      });
+      new ListClickWatcher(
+          list->viewport(), [clicking] { *clicking = true; },
+          [this, win, ctl, id, clicking] {
+            *clicking = false;
+            if (node(ctl)) deliver(win, Event::list_select(id));
+          });
       QObject::connect(list, &QListWidget::itemDoubleClicked, w, [this, win, id] {
         Event e = Event::list_select(id);
         e.ctl.notify = ControlNotify::list_double;

@@ -88,8 +88,15 @@ TEST_F(ControlsTest, ListSelectionsByTheUserAreReported) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
   EXPECT_EQ(recorder_.take(), (Lines{"focus 1 lost", "select 5"}));
   EXPECT_EQ(tk_.list_get_sel_index(ctl(kList)), 2);
+  // A click that changes no selection is reported too: the rule editor
+  // brings its list up to date on any click in it.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(recorder_.take(), Lines{"select 5"});
   QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, third);
   EXPECT_EQ(recorder_.take(), Lines{"double 5"});
+  tk_.list_clear(ctl(kList));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, third);
+  EXPECT_EQ(recorder_.take(), Lines{"select 5"});  // even in an empty list
 }
 
 // The program's changes through the toolkit send no event, and show.
