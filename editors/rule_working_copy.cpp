@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/number_text.h"
 #include "editors/rule_lines.h"
 
 namespace nevra {
@@ -53,13 +52,10 @@ void delete_rule(RuleWorkingCopy& copy, int r) {
 std::vector<std::string> rule_list_lines(const RuleWorkingCopy& copy, const KnowledgeBase& kb,
                                          int rules) {
   std::vector<std::string> lines;
-  for (int r = 0; r < rules; ++r) {
-    lines.push_back(int_text(r + 1));
-    for (int j = 0; j < copy.ant_counts[r]; ++j)
-      lines.push_back(antecedent_line_text(kb, j, copy.ants[r][j]));
-    for (int j = 0; j < copy.con_counts[r]; ++j)
-      lines.push_back(consequent_line_text(kb, j, copy.cons[r][j]));
-  }
+  for (int r = 0; r < rules; ++r)
+    append_rule_lines(lines, kb, r + 1,
+                      {copy.ants[r], static_cast<std::size_t>(copy.ant_counts[r])},
+                      {copy.cons[r], static_cast<std::size_t>(copy.con_counts[r])});
   return lines;
 }
 

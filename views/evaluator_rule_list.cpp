@@ -24,13 +24,7 @@ std::string selected_text(Toolkit& tk, Window list) {
 void fill_rule_list(Toolkit& tk, Window list, const KnowledgeBase& kb) {
   tk.list_clear(list);
   tk.list_suspend(list);
-  for (int r = 0; r < kb.num_rules; ++r) {
-    tk.list_add(list, -1, int_text(r + 1));
-    for (int j = 0; j < kb.num_rule_ants[r]; ++j)
-      tk.list_add(list, -1, antecedent_line_text(kb, j, kb.rule_ant(r, j)));
-    for (int j = 0; j < kb.num_rule_cons[r]; ++j)
-      tk.list_add(list, -1, consequent_line_text(kb, j, kb.rule_con(r, j)));
-  }
+  for (const std::string& line : knowledge_base_rule_lines(kb)) tk.list_add(list, -1, line);
   tk.list_resume(list);
   if (kb.num_rules > 0) tk.list_set_sel(list, 0, true);
 }
