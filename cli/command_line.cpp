@@ -88,13 +88,13 @@ std::optional<ParsedArgs> parse_args(const CommandLine& command,
       options_ended = true;
       continue;
     }
-    const auto spec = std::find_if(specs.begin(), specs.end(),
+    const auto option_spec = std::find_if(specs.begin(), specs.end(),
                                    [&](const OptionSpec& s) { return arg == s.name; });
-    if (spec == specs.end()) {
+    if (option_spec == specs.end()) {
       usage_error(command, "unknown option " + arg);
       return std::nullopt;
     }
-    if (!spec->takes_value) {
+    if (!option_spec->takes_value) {
       parsed.options.emplace_back(arg, "");
     } else if (k + 1 < command.args.size()) {
       parsed.options.emplace_back(arg, command.args[++k]);

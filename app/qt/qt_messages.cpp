@@ -87,35 +87,35 @@ bool QtToolkit::chg_dir(const std::string& dir) {
   return QDir::setCurrent(QFile::decodeName(dir.c_str()));
 }
 
-FileDialogResult QtToolkit::open_file_dlg(FileSpec& spec, std::string_view prompt) {
-  return file_dialog(spec, prompt, false);
+FileDialogResult QtToolkit::open_file_dlg(FileSpec& file_spec, std::string_view prompt) {
+  return file_dialog(file_spec, prompt, false);
 }
 
-FileDialogResult QtToolkit::save_file_dlg(FileSpec& spec, std::string_view prompt) {
-  return file_dialog(spec, prompt, true);
+FileDialogResult QtToolkit::save_file_dlg(FileSpec& file_spec, std::string_view prompt) {
+  return file_dialog(file_spec, prompt, true);
 }
 
 // Qt's own dialog, not the platform's, so that it looks and behaves the
 // same everywhere. Saving over an existing file asks first.
-FileDialogResult QtToolkit::file_dialog(FileSpec& spec, std::string_view prompt, bool save) {
+FileDialogResult QtToolkit::file_dialog(FileSpec& file_spec, std::string_view prompt, bool save) {
   const ModalScope scope(*this);
-  const QString dir = spec.dir.empty() ? QDir::currentPath() : QFile::decodeName(spec.dir.c_str());
+  const QString dir = file_spec.dir.empty() ? QDir::currentPath() : QFile::decodeName(file_spec.dir.c_str());
   QFileDialog dialog(dialog_parent(), to_qstring(prompt), dir);
   dialog.setObjectName(save ? QStringLiteral("save_file_dlg") : QStringLiteral("open_file_dlg"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!spec.type.empty()) {
+  if (!file_spec.type.empty()) {
     dialog.setNameFilters(
-        {QStringLiteral("*.%1").arg(to_qstring(spec.type)), QStringLiteral("All files (*)")});
+        {QStringLiteral("*.%1").arg(to_qstring(file_spec.type)), QStringLiteral("All files (*)")});
   }
-  if (!spec.name.empty()) dialog.selectFile(QFile::decodeName(spec.name.c_str()));
+  if (!file_spec.name.empty()) dialog.selectFile(QFile::decodeName(file_spec.name.c_str()));
   if (dialog.exec() != QDialog::Accepted) return FileDialogResult::cancelled;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return FileDialogResult::failed;
   const QFileInfo file(chosen.first());
-  spec.dir = file_name_bytes(file.absolutePath());
-  spec.name = file_name_bytes(file.fileName());
+  file_spec.dir = file_name_bytes(file.absolutePath());
+  file_spec.name = file_name_bytes(file.fileName());
   return FileDialogResult::chosen;
 }
 

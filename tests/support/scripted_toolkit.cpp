@@ -646,7 +646,7 @@ bool ScriptedToolkit::chg_dir(const std::string& dir) {
 }
 
 namespace {
-FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& queue, FileSpec& spec,
+FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& queue, FileSpec& file_spec,
                                     const char* what) {
   if (queue.empty()) {
     ADD_FAILURE() << "no answer queued for the " << what << " file dialog";
@@ -655,23 +655,23 @@ FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& que
   const ScriptedToolkit::FileAnswer a = queue.front();
   queue.pop_front();
   if (a.result == FileDialogResult::chosen) {
-    spec.dir = a.dir;
-    spec.name = a.name;
+    file_spec.dir = a.dir;
+    file_spec.name = a.name;
   }
   return a.result;
 }
 }  // namespace
 
-FileDialogResult ScriptedToolkit::open_file_dlg(FileSpec& spec, std::string_view prompt) {
-  say("open_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(spec.dir) + ",name=" +
-      quote_text(spec.name) + ")");
-  return answer_file_dialog(open_answers_, spec, "open");
+FileDialogResult ScriptedToolkit::open_file_dlg(FileSpec& file_spec, std::string_view prompt) {
+  say("open_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) + ",name=" +
+      quote_text(file_spec.name) + ")");
+  return answer_file_dialog(open_answers_, file_spec, "open");
 }
 
-FileDialogResult ScriptedToolkit::save_file_dlg(FileSpec& spec, std::string_view prompt) {
-  say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(spec.dir) + ",name=" +
-      quote_text(spec.name) + ")");
-  return answer_file_dialog(save_answers_, spec, "save");
+FileDialogResult ScriptedToolkit::save_file_dlg(FileSpec& file_spec, std::string_view prompt) {
+  say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) + ",name=" +
+      quote_text(file_spec.name) + ")");
+  return answer_file_dialog(save_answers_, file_spec, "save");
 }
 
 // ---- Toolkit: messages, memory -------------------------------------------
