@@ -3,12 +3,11 @@
 #include <string>
 
 #include "app/number_text.h"
+#include "views/plot_frame.h"
 
 namespace nevra {
 namespace {
 
-constexpr Pen kAxisPen{2, Pattern::solid, LineStyle::solid, kBlue};
-constexpr Pen kGridPen{1, Pattern::solid, LineStyle::dotted, kBlue};
 constexpr Pen kCurvePen{2, Pattern::solid, LineStyle::solid, kRed};
 constexpr int kGridStep = 32;
 
@@ -32,19 +31,6 @@ AxisValues axis_values(int min, int max) {
 }
 
 std::string units_title(std::string_view units) { return "\t(" + std::string(units) + ")"; }
-
-void clear_client_area(Toolkit& tk, Window win) {
-  const Rect client = tk.get_client_rect(win);
-  DrawTools tools = tk.get_normal_ctools();
-  tools.pen.pattern = Pattern::hollow;
-  tk.set_draw_ctools(win, tools);
-  tk.draw_rect(win, client);
-}
-
-void draw_segment(Toolkit& tk, Window win, Point from, Point to) {
-  tk.move_to(win, from);
-  tk.draw_line(win, to);
-}
 
 void draw_axes(Toolkit& tk, Window win) {
   tk.set_cpen(win, kAxisPen);

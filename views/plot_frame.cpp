@@ -3,9 +3,6 @@
 namespace nevra {
 namespace {
 
-constexpr Pen kAxisPen{2, Pattern::solid, LineStyle::solid, kBlue};
-constexpr Pen kGridPen{1, Pattern::solid, LineStyle::dotted, kBlue};
-
 void erase_rect(Toolkit& tk, Window win, const Rect& r) {
   DrawTools tools = tk.get_normal_ctools();
   tools.pen.pattern = Pattern::hollow;
@@ -13,12 +10,12 @@ void erase_rect(Toolkit& tk, Window win, const Rect& r) {
   tk.draw_rect(win, r);
 }
 
+}  // namespace
+
 void draw_segment(Toolkit& tk, Window win, Point from, Point to) {
   tk.move_to(win, from);
   tk.draw_line(win, to);
 }
-
-}  // namespace
 
 void draw_plot_frame(Toolkit& tk, Window win, const PlotFrame& f) {
   erase_rect(tk, win, f.erase);

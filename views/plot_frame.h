@@ -7,6 +7,10 @@
 
 namespace nevra {
 
+// The pens of every plot's axes and dotted grid.
+inline constexpr Pen kAxisPen{2, Pattern::solid, LineStyle::solid, kBlue};
+inline constexpr Pen kGridPen{1, Pattern::solid, LineStyle::dotted, kBlue};
+
 struct PlotFrame {
   int left, top, right, bottom;  // pixels of scaled 0, grade 1, the right end, grade 0
   int grid_step_x;               // pixels between the dotted vertical lines
@@ -23,6 +27,9 @@ void draw_grade_texts(Toolkit& tk, Window win, const PlotFrame& frame);
 
 // Fills the whole client area with the normal brush, as every update does first.
 void clear_client_area(Toolkit& tk, Window win);
+
+// A line from `from` to `to` with the current pen.
+void draw_segment(Toolkit& tk, Window win, Point from, Point to);
 
 // A polyline through `points` with the current pen.
 void draw_polyline(Toolkit& tk, Window win, const Point* points, int count);
