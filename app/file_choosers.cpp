@@ -38,11 +38,12 @@ void report_cannot_open(Toolkit& tk, const std::string& name) {
 bool save_to(App& app, const SaveKind& kind, const FileSpec& file_spec) {
   const std::int16_t modified_before = app.kb->modified;
   const char* note = nullptr;
-  const ReplaceResult result = replace_file(path_in(file_spec.dir, file_spec.name), [&](std::FILE* out) {
-    const WriteOutcome outcome = kind.write(out, *app.kb, file_spec.dir);
-    note = outcome.note;
-    return outcome.status;
-  });
+  const ReplaceResult result =
+      replace_file(path_in(file_spec.dir, file_spec.name), [&](std::FILE* out) {
+        const WriteOutcome outcome = kind.write(out, *app.kb, file_spec.dir);
+        note = outcome.note;
+        return outcome.status;
+      });
   if (result != ReplaceResult::written) app.kb->modified = modified_before;
   switch (result) {
     case ReplaceResult::written:

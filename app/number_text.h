@@ -9,8 +9,8 @@
 
 namespace nevra {
 
-std::string int_text(int value);           // "%d"
-std::string fixed2_text(double value);      // "%4.2f"
+std::string int_text(int value);        // "%d"
+std::string fixed2_text(double value);  // "%4.2f"
 std::int16_t parse_int16(std::string_view text);
 
 }  // namespace nevra

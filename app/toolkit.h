@@ -87,15 +87,15 @@ enum class StdBrush : int { white = 0, hollow = 1, black = 2 };
 enum class EventKind {
   create,
   destroy,
-  update,    // the client area must be redrawn
-  close,     // the user asked to close the window (close box)
-  control,   // a control reported something
+  update,   // the client area must be redrawn
+  close,    // the user asked to close the window (close box)
+  control,  // a control reported something
   mouse_down,
   mouse_up,
   mouse_move,
   mouse_double,
-  command,   // a menu command
-  quit,      // the environment asks to quit (query) or tells the task to quit
+  command,  // a menu command
+  quit,     // the environment asks to quit (query) or tells the task to quit
 };
 
 // What a control reports.
@@ -147,34 +147,67 @@ struct Event {
   CommandData cmd;     // command
   bool query = false;  // quit: true when the environment asks whether it may quit
 
-  static Event of(EventKind kind) { Event e; e.kind = kind; return e; }
+  static Event of(EventKind kind) {
+    Event e;
+    e.kind = kind;
+    return e;
+  }
   static Event button(int id) {
-    Event e; e.kind = EventKind::control; e.ctl.id = id; e.ctl.notify = ControlNotify::button;
+    Event e;
+    e.kind = EventKind::control;
+    e.ctl.id = id;
+    e.ctl.notify = ControlNotify::button;
     return e;
   }
   static Event list_select(int id) {
-    Event e; e.kind = EventKind::control; e.ctl.id = id;
-    e.ctl.notify = ControlNotify::list_select; return e;
+    Event e;
+    e.kind = EventKind::control;
+    e.ctl.id = id;
+    e.ctl.notify = ControlNotify::list_select;
+    return e;
   }
   static Event edit_focus(int id, bool gained) {
-    Event e; e.kind = EventKind::control; e.ctl.id = id; e.ctl.notify = ControlNotify::edit_focus;
-    e.ctl.focus_gained = gained; return e;
+    Event e;
+    e.kind = EventKind::control;
+    e.ctl.id = id;
+    e.ctl.notify = ControlNotify::edit_focus;
+    e.ctl.focus_gained = gained;
+    return e;
   }
   static Event edit_text(int id) {
-    Event e; e.kind = EventKind::control; e.ctl.id = id; e.ctl.notify = ControlNotify::edit_text;
+    Event e;
+    e.kind = EventKind::control;
+    e.ctl.id = id;
+    e.ctl.notify = ControlNotify::edit_text;
     return e;
   }
   static Event scroll(int id, ScrollAction action, int pos = 0) {
-    Event e; e.kind = EventKind::control; e.ctl.id = id; e.ctl.notify = ControlNotify::scroll;
-    e.ctl.scroll = action; e.ctl.thumb_pos = pos; return e;
+    Event e;
+    e.kind = EventKind::control;
+    e.ctl.id = id;
+    e.ctl.notify = ControlNotify::scroll;
+    e.ctl.scroll = action;
+    e.ctl.thumb_pos = pos;
+    return e;
   }
   static Event mouse_at(EventKind kind, int h, int v) {
-    Event e; e.kind = kind; e.mouse.where = {h, v}; return e;
+    Event e;
+    e.kind = kind;
+    e.mouse.where = {h, v};
+    return e;
   }
   static Event command(int id) {
-    Event e; e.kind = EventKind::command; e.cmd.id = id; return e;
+    Event e;
+    e.kind = EventKind::command;
+    e.cmd.id = id;
+    return e;
   }
-  static Event quit(bool query) { Event e; e.kind = EventKind::quit; e.query = query; return e; }
+  static Event quit(bool query) {
+    Event e;
+    e.kind = EventKind::quit;
+    e.query = query;
+    return e;
+  }
 };
 
 // An event handler. The return value is ignored by the program's handlers

@@ -89,7 +89,7 @@ std::optional<ParsedArgs> parse_args(const CommandLine& command,
       continue;
     }
     const auto option_spec = std::find_if(specs.begin(), specs.end(),
-                                   [&](const OptionSpec& s) { return arg == s.name; });
+                                          [&](const OptionSpec& s) { return arg == s.name; });
     if (option_spec == specs.end()) {
       usage_error(command, "unknown option " + arg);
       return std::nullopt;

@@ -71,9 +71,8 @@ void append_outputs(std::string& t, const KnowledgeBase& kb) {
   appendf(t, "\n};\n\nfloat\toutmem_points[%d][%d][4] =\n{\n", kb.num_outputs, kRowDimension);
   append_list(t, kb.num_outputs, ",", [&](int o) {
     t += "\t{";
-    append_list(t, kb.num_output_mfs[o], ",", [&](int m) {
-      appendf(t, "\n\t\t{ %f }", crisp(kb, kb.output_mf_point(o, m, 0)));
-    });
+    append_list(t, kb.num_output_mfs[o], ",",
+                [&](int m) { appendf(t, "\n\t\t{ %f }", crisp(kb, kb.output_mf_point(o, m, 0))); });
     t += "\n\t}";
   });
   t += "\n};\n";
@@ -127,7 +126,7 @@ std::string ansi_c_data_text(const KnowledgeBase& kb) {
   std::string t;
   append_comment(t, kb);
   appendf(t, "int\tnum_inputs = %d;\nint\tnum_outputs = %d;\nint\tnum_rules = %d;\n\n",
-                kb.num_inputs, kb.num_outputs, kb.num_rules);
+          kb.num_inputs, kb.num_outputs, kb.num_rules);
   append_inputs(t, kb);
   append_outputs(t, kb);
   append_rules(t, kb);

@@ -34,8 +34,8 @@ void append_input_mf_row(std::string& t, const KnowledgeBase& kb, const AsmDiale
   auto scaled_point = [&](int k) {
     return hex_pattern(to_scaled(kb.input_mf_point(i, m, k), kb.input_min(i), kb.input_max(i)));
   };
-  appendf(t, d.input_mf_row, stored(0), scaled_point(1), stored(2), scaled_point(3),
-                stored(1), stored(3), name);
+  appendf(t, d.input_mf_row, stored(0), scaled_point(1), stored(2), scaled_point(3), stored(1),
+          stored(3), name);
 }
 
 void append_singleton_row(std::string& t, const KnowledgeBase& kb, const AsmDialect& d, int o,

@@ -2,8 +2,8 @@
 // memories (counters, CMA columns, V6) as assembler data.
 #include "codegen/asm_generators.h"
 #include "codegen/generated_banner.h"
-#include "codegen/qx_masks.h"
 #include "codegen/hex_pattern.h"
+#include "codegen/qx_masks.h"
 #include "files/text_output.h"
 
 namespace nevra {
@@ -66,14 +66,14 @@ void append_masks(std::string& t, const KnowledgeBase& kb) {
   const QxMasks masks = qx_masks(kb);
   const int lines = (kb.num_rules + 7) / 8;
   for (int i = 0; i < kb.num_inputs; ++i) {
-    appendf(t, "\n\tORG\t$%4x\t;antecedent_mask[%d] for input #%d in CMA[%d]\n",
-                  0x10c0 + 64 * i, i, i, i + 3);
+    appendf(t, "\n\tORG\t$%4x\t;antecedent_mask[%d] for input #%d in CMA[%d]\n", 0x10c0 + 64 * i, i,
+            i, i + 3);
     for (int line = 0; line < lines; ++line)
       append_row_of_8(t, [&](int n) { return unsigned{masks.antecedent[8 * line + n][i]}; });
   }
   for (int b = 0; b < 4; ++b) {
-    appendf(t, "\n\tORG\t$%4x\t;consequent_mask[%d] for byte #%d in CMA[%d]\n",
-                  0x12c0 + 64 * b, b, b, b + 11);
+    appendf(t, "\n\tORG\t$%4x\t;consequent_mask[%d] for byte #%d in CMA[%d]\n", 0x12c0 + 64 * b, b,
+            b, b + 11);
     for (int line = 0; line < kQxMaskRows / 8; ++line)
       append_row_of_8(t, [&](int n) { return unsigned{masks.consequent[8 * line + n][b]}; });
   }

@@ -52,7 +52,9 @@ void KnowledgeBase::clear() {
   }
 }
 
-void KnowledgeBase::set_input_name(int i, std::string_view text) { copy_text(Inputs[i].name, text); }
+void KnowledgeBase::set_input_name(int i, std::string_view text) {
+  copy_text(Inputs[i].name, text);
+}
 void KnowledgeBase::set_input_units(int i, std::string_view text) {
   copy_text(Inputs[i].units, text);
 }

@@ -123,7 +123,9 @@ class KnowledgeBase {
   std::int16_t output_mf_point(int o, int m, int k) const { return Outputs[o].mfs[m].points[k]; }
   void set_output_mf_point(int o, int m, int k, std::int16_t v) { Outputs[o].mfs[m].points[k] = v; }
   std::int16_t output_mf_scaled(int o, int m, int k) const { return Outputs[o].mfs[m].scaled[k]; }
-  void set_output_mf_scaled(int o, int m, int k, std::int16_t v) { Outputs[o].mfs[m].scaled[k] = v; }
+  void set_output_mf_scaled(int o, int m, int k, std::int16_t v) {
+    Outputs[o].mfs[m].scaled[k] = v;
+  }
 
   std::int16_t rule_ant(int r, int j) const { return Rules[r].ants[j]; }
   void set_rule_ant(int r, int j, std::int16_t code) { Rules[r].ants[j] = code; }

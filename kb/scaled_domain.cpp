@@ -51,10 +51,14 @@ std::int16_t encode_input_mf(const KnowledgeBase& kb, int i, int m, int field) {
     return single(static_cast<double>(std::int32_t{kb.input_mf_point(i, m, k)} - min) * factor);
   };
   switch (field) {
-    case 0: return truncate16(static_cast<double>(position(0)) + 0.5);
-    case 1: return edge_slope(position(0), position(1));
-    case 2: return truncate16(static_cast<double>(position(2)) + 0.5);
-    default: return edge_slope(position(2), position(3));
+    case 0:
+      return truncate16(static_cast<double>(position(0)) + 0.5);
+    case 1:
+      return edge_slope(position(0), position(1));
+    case 2:
+      return truncate16(static_cast<double>(position(2)) + 0.5);
+    default:
+      return edge_slope(position(2), position(3));
   }
 }
 

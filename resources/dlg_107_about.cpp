@@ -27,8 +27,7 @@ constexpr ControlDef kControls[] = {
 
 }  // namespace
 
-const ResourceDef kDlg107 = {kAboutDlgId, "DLG_107", ResourceKind::dialog, "About NEVRA",
-                             50,          50,        200,                  128,
-                             2,           kControls};
+const ResourceDef kDlg107 = {
+    kAboutDlgId, "DLG_107", ResourceKind::dialog, "About NEVRA", 50, 50, 200, 128, 2, kControls};
 
 }  // namespace nevra

@@ -14,7 +14,7 @@ enum class ControlKind {
   edit_field,
   list_button,  // a drop-down list
   list_box,
-  hscroll,      // a horizontal scroll bar
+  hscroll,  // a horizontal scroll bar
 };
 
 enum class TextAlign { left, center };
@@ -48,8 +48,8 @@ std::span<const ResourceDef* const> all_resources();
 
 // The menu bar.
 struct MenuItemDef {
-  int id;            // 0 for a separator
-  const char* text;  // with its & mnemonic; nullptr for a separator
+  int id;                // 0 for a separator
+  const char* text;      // with its & mnemonic; nullptr for a separator
   const char* shortcut;  // "Alt+N", or nullptr
 };
 

@@ -99,7 +99,8 @@ FileDialogResult QtToolkit::save_file_dlg(FileSpec& file_spec, std::string_view 
 // same everywhere. Saving over an existing file asks first.
 FileDialogResult QtToolkit::file_dialog(FileSpec& file_spec, std::string_view prompt, bool save) {
   const ModalScope scope(*this);
-  const QString dir = file_spec.dir.empty() ? QDir::currentPath() : QFile::decodeName(file_spec.dir.c_str());
+  const QString dir =
+      file_spec.dir.empty() ? QDir::currentPath() : QFile::decodeName(file_spec.dir.c_str());
   QFileDialog dialog(dialog_parent(), to_qstring(prompt), dir);
   dialog.setObjectName(save ? QStringLiteral("save_file_dlg") : QStringLiteral("open_file_dlg"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);

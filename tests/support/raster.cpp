@@ -36,7 +36,8 @@ class Raster::Figure {
 };
 
 Raster::Raster(int width, int height)
-    : width_(width), height_(height),
+    : width_(width),
+      height_(height),
       pixels_(static_cast<std::size_t>(width) * height, kWhite),
       painted_by_(pixels_.size(), 0) {}
 
@@ -68,8 +69,14 @@ void Raster::line(Point a, Point b, const Pen& pen, DrawMode mode) {
     if (pen.style == LineStyle::solid || step % 2 == 0) figure.square(x, y, w);
     if (x == b.h && y == b.v) break;
     const int e2 = 2 * err;
-    if (e2 >= dy) { err += dy; x += sx; }
-    if (e2 <= dx) { err += dx; y += sy; }
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
   }
 }
 

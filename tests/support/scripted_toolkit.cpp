@@ -10,7 +10,9 @@ namespace nevra {
 namespace {
 
 std::string quote_text(std::string_view s) { return "\"" + std::string(s) + "\""; }
-std::string point_text(Point p) { return "(" + std::to_string(p.h) + "," + std::to_string(p.v) + ")"; }
+std::string point_text(Point p) {
+  return "(" + std::to_string(p.h) + "," + std::to_string(p.v) + ")";
+}
 std::string rect_text(const Rect& r) {
   return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
          std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
@@ -180,7 +182,8 @@ Window ScriptedToolkit::make_window(const ResourceDef* res, Window parent, Event
 
 long ScriptedToolkit::send(Window win, const Event& event) {
   const bool is_mouse = event.kind == EventKind::mouse_down || event.kind == EventKind::mouse_up ||
-                        event.kind == EventKind::mouse_move || event.kind == EventKind::mouse_double;
+                        event.kind == EventKind::mouse_move ||
+                        event.kind == EventKind::mouse_double;
   if (is_mouse && trapped_ != Window::none) win = trapped_;
   Node* n = node(win);
   if (!n || !n->open || !n->handler) return 0;
@@ -413,8 +416,7 @@ void ScriptedToolkit::close_window(Window win) {
   // Modeless children of a closing task window close with it.
   if (win == task_)
     for (auto& [handle, child] : nodes_)
-      if (!child->is_control && child->open && child->parent == win)
-        close_window(child->handle);
+      if (!child->is_control && child->open && child->parent == win) close_window(child->handle);
 }
 
 void ScriptedToolkit::raise_window(Window win) { say("raise_window(" + name_of(win) + ")"); }
@@ -482,8 +484,8 @@ void ScriptedToolkit::list_delete(Window list, int index) {
 }
 
 void ScriptedToolkit::list_set_sel(Window list, int index, bool selected) {
-  say("list_set_sel(" + name_of(list) + "," + std::to_string(index) + "," +
-      (selected ? "1" : "0") + ")");
+  say("list_set_sel(" + name_of(list) + "," + std::to_string(index) + "," + (selected ? "1" : "0") +
+      ")");
   Control* c = control(list);
   if (!c) return;
   if (index < 0) {
@@ -519,8 +521,8 @@ void ScriptedToolkit::select_item_text(Window edit) {
 }
 
 void ScriptedToolkit::set_scroll_range(Window bar, int low, int high) {
-  say("set_scroll_range(" + name_of(bar) + "," + std::to_string(low) + "," +
-      std::to_string(high) + ")");
+  say("set_scroll_range(" + name_of(bar) + "," + std::to_string(low) + "," + std::to_string(high) +
+      ")");
   if (Control* c = control(bar)) {
     c->low = low;
     c->high = high;
@@ -558,9 +560,15 @@ void ScriptedToolkit::set_std_cpen(Window win, StdPen pen) {
   Node* n = node(win);
   if (!n) return;
   switch (pen) {
-    case StdPen::black: n->tools.pen = Pen{1, Pattern::solid, LineStyle::solid, kBlack}; break;
-    case StdPen::white: n->tools.pen = Pen{1, Pattern::solid, LineStyle::solid, kWhite}; break;
-    case StdPen::hollow: n->tools.pen.pattern = Pattern::hollow; break;
+    case StdPen::black:
+      n->tools.pen = Pen{1, Pattern::solid, LineStyle::solid, kBlack};
+      break;
+    case StdPen::white:
+      n->tools.pen = Pen{1, Pattern::solid, LineStyle::solid, kWhite};
+      break;
+    case StdPen::hollow:
+      n->tools.pen.pattern = Pattern::hollow;
+      break;
   }
 }
 
@@ -570,9 +578,15 @@ void ScriptedToolkit::set_std_cbrush(Window win, StdBrush brush) {
   Node* n = node(win);
   if (!n) return;
   switch (brush) {
-    case StdBrush::white: n->tools.brush = Brush{Pattern::solid, kWhite}; break;
-    case StdBrush::black: n->tools.brush = Brush{Pattern::solid, kBlack}; break;
-    case StdBrush::hollow: n->tools.brush.pattern = Pattern::hollow; break;
+    case StdBrush::white:
+      n->tools.brush = Brush{Pattern::solid, kWhite};
+      break;
+    case StdBrush::black:
+      n->tools.brush = Brush{Pattern::solid, kBlack};
+      break;
+    case StdBrush::hollow:
+      n->tools.brush.pattern = Pattern::hollow;
+      break;
   }
 }
 
@@ -646,8 +660,8 @@ bool ScriptedToolkit::chg_dir(const std::string& dir) {
 }
 
 namespace {
-FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& queue, FileSpec& file_spec,
-                                    const char* what) {
+FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& queue,
+                                    FileSpec& file_spec, const char* what) {
   if (queue.empty()) {
     ADD_FAILURE() << "no answer queued for the " << what << " file dialog";
     return FileDialogResult::cancelled;
@@ -663,14 +677,14 @@ FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& que
 }  // namespace
 
 FileDialogResult ScriptedToolkit::open_file_dlg(FileSpec& file_spec, std::string_view prompt) {
-  say("open_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) + ",name=" +
-      quote_text(file_spec.name) + ")");
+  say("open_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) +
+      ",name=" + quote_text(file_spec.name) + ")");
   return answer_file_dialog(open_answers_, file_spec, "open");
 }
 
 FileDialogResult ScriptedToolkit::save_file_dlg(FileSpec& file_spec, std::string_view prompt) {
-  say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) + ",name=" +
-      quote_text(file_spec.name) + ")");
+  say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) +
+      ",name=" + quote_text(file_spec.name) + ")");
   return answer_file_dialog(save_answers_, file_spec, "save");
 }
 

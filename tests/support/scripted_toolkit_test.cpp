@@ -1,7 +1,7 @@
 #include "support/scripted_toolkit.h"
 
-#include <gtest/gtest.h>
 #include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
 
 namespace nevra {
 namespace {
@@ -12,8 +12,8 @@ constexpr ControlDef kControls[] = {
     {3, ControlKind::list_button, 10, 50, 40, 59, ""},
     {4, ControlKind::edit_field, 10, 70, 40, 11, "MIN"},
 };
-constexpr ResourceDef kDialog{901, "DLG_901", ResourceKind::dialog, "Test", 0, 0, 100, 90, 2,
-                              kControls};
+constexpr ResourceDef kDialog{901, "DLG_901", ResourceKind::dialog, "Test", 0, 0, 100, 90,
+                              2,   kControls};
 constexpr ResourceDef kWindow{902, "WIN_902", ResourceKind::window, "Plot", 0, 0, 50, 40, 2, {}};
 
 class ScriptedToolkitTest : public ::testing::Test {
@@ -57,8 +57,8 @@ TEST_F(ScriptedToolkitTest, ModalDialogRunsItsDriverAndRecordsATranscript) {
             "list_add(DLG_901:3,0,\"zero\")\n"
             "close_window(DLG_901)\n");
   // create, list_select, focus gained on 2, lost on 2, gained on 4, button, destroy
-  EXPECT_EQ(events, (std::vector<std::string>{"0", "4:3:1", "4:2:3+", "4:2:3-", "4:4:3+", "4:1:0",
-                                              "1"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"0", "4:3:1", "4:2:3+", "4:2:3-", "4:4:3+", "4:1:0", "1"}));
   EXPECT_EQ(tk.find(901), Window::none);
   EXPECT_EQ(tk.pending_answers(), 0u);
 }
