@@ -14,7 +14,7 @@ namespace {
 
 // Acts on the file dialog's answer: when a file was chosen, makes its
 // directory current. Returns false when there is nothing to read or write.
-bool accept_choice(Toolkit& tk, FileDialogResult result, const FileSpec& file_spec) {
+bool accept_choice(Toolkit& tk, FileDialogResult result, const FileChoice& file_choice) {
   switch (result) {
     case FileDialogResult::failed:
       tk.error("Error getting file name.");
@@ -22,7 +22,7 @@ bool accept_choice(Toolkit& tk, FileDialogResult result, const FileSpec& file_sp
     case FileDialogResult::cancelled:
       return false;
     case FileDialogResult::chosen:
-      tk.chg_dir(file_spec.dir);
+      tk.chg_dir(file_choice.dir);
       return true;
   }
   return false;
@@ -35,12 +35,12 @@ void report_cannot_open(Toolkit& tk, const std::string& name) {
 // Writes the knowledge base through `kind` into the chosen file. The
 // writer clears the modified flag when it succeeds; a save that fails
 // after that (the rename) must not leave the edits marked as saved.
-bool save_to(App& app, const SaveKind& kind, const FileSpec& file_spec) {
+bool save_to(App& app, const SaveKind& kind, const FileChoice& file_choice) {
   const std::int16_t modified_before = app.kb->modified;
   const char* note = nullptr;
   const ReplaceResult result =
-      replace_file(path_in(file_spec.dir, file_spec.name), [&](std::FILE* out) {
-        const WriteOutcome outcome = kind.write(out, *app.kb, file_spec.dir);
+      replace_file(path_in(file_choice.dir, file_choice.name), [&](std::FILE* out) {
+        const WriteOutcome outcome = kind.write(out, *app.kb, file_choice.dir);
         note = outcome.note;
         return outcome.status;
       });
@@ -50,10 +50,10 @@ bool save_to(App& app, const SaveKind& kind, const FileSpec& file_spec) {
       if (note != nullptr) app.tk.note(note);
       return true;
     case ReplaceResult::cannot_open:
-      report_cannot_open(app.tk, file_spec.name);
+      report_cannot_open(app.tk, file_choice.name);
       return false;
     case ReplaceResult::cannot_write:
-      app.tk.error("Cannot write file " + file_spec.name);
+      app.tk.error("Cannot write file " + file_choice.name);
       return false;
   }
   return false;
@@ -62,16 +62,16 @@ bool save_to(App& app, const SaveKind& kind, const FileSpec& file_spec) {
 // Reads the chosen file into a copy of the knowledge base, so that a
 // malformed file changes nothing and the readers leave every field, the
 // modified flag included, as reading in place would.
-void read_from(App& app, const OpenKind& kind, const FileSpec& file_spec) {
-  std::FILE* in = std::fopen(path_in(file_spec.dir, file_spec.name).c_str(), "r");
+void read_from(App& app, const OpenKind& kind, const FileChoice& file_choice) {
+  std::FILE* in = std::fopen(path_in(file_choice.dir, file_choice.name).c_str(), "r");
   if (in == nullptr) {
-    report_cannot_open(app.tk, file_spec.name);
+    report_cannot_open(app.tk, file_choice.name);
     return;
   }
   auto scratch = std::make_unique<KnowledgeBase>(*app.kb);
   const ReadResult result = kind.read(in, *scratch);
   if (!result.ok) {
-    app.tk.error("Cannot read file " + file_spec.name + ": " + result.reason);
+    app.tk.error("Cannot read file " + file_choice.name + ": " + result.reason);
     return;
   }
   // Unsaved edits get their chance to be saved before a file replaces
@@ -90,9 +90,9 @@ int run_open_chooser(App& app, int kind) {
   const OpenKind* row = find_open_kind(app.open_kinds, kind);
   assert(row != nullptr && "run_open_chooser: unknown file kind");
   if (row == nullptr) return 0;
-  FileSpec file_spec{app.tk.get_default_dir(), "", ""};
-  const FileDialogResult result = app.tk.open_file_dlg(file_spec, row->prompt);
-  if (accept_choice(app.tk, result, file_spec)) read_from(app, *row, file_spec);
+  FileChoice file_choice{app.tk.get_default_dir(), "", ""};
+  const FileDialogResult result = app.tk.open_file_dlg(file_choice, row->prompt);
+  if (accept_choice(app.tk, result, file_choice)) read_from(app, *row, file_choice);
   return 0;
 }
 
@@ -104,10 +104,10 @@ int run_save_chooser(App& app, int kind) {
     app.tk.note(refusal);
     return 1;
   }
-  FileSpec file_spec{app.tk.get_default_dir(), "", row->default_name};
-  const FileDialogResult result = app.tk.save_file_dlg(file_spec, row->prompt);
-  if (!accept_choice(app.tk, result, file_spec)) return 1;
-  return save_to(app, *row, file_spec) ? 0 : 1;
+  FileChoice file_choice{app.tk.get_default_dir(), "", row->default_name};
+  const FileDialogResult result = app.tk.save_file_dlg(file_choice, row->prompt);
+  if (!accept_choice(app.tk, result, file_choice)) return 1;
+  return save_to(app, *row, file_choice) ? 0 : 1;
 }
 
 }  // namespace nevra

@@ -218,7 +218,7 @@ using EventHandler = std::function<long(Window, const Event&)>;
 
 // What a file dialog works on: the directory, a type filter ("" for none)
 // and the file name.
-struct FileSpec {
+struct FileChoice {
   std::string dir;
   std::string type;
   std::string name;
@@ -330,10 +330,10 @@ class Toolkit {
   virtual std::string get_default_dir() = 0;
   // Makes `dir` the current directory; false if it cannot.
   virtual bool chg_dir(const std::string& dir) = 0;
-  // The open and save file dialogs: on `chosen` they fill file_spec.dir and
-  // file_spec.name.
-  virtual FileDialogResult open_file_dlg(FileSpec& file_spec, std::string_view prompt) = 0;
-  virtual FileDialogResult save_file_dlg(FileSpec& file_spec, std::string_view prompt) = 0;
+  // The open and save file dialogs: on `chosen` they fill file_choice.dir and
+  // file_choice.name.
+  virtual FileDialogResult open_file_dlg(FileChoice& file_choice, std::string_view prompt) = 0;
+  virtual FileDialogResult save_file_dlg(FileChoice& file_choice, std::string_view prompt) = 0;
 
   // ---- Messages (texts are finished texts, never formats) ----
   virtual void note(std::string_view text) = 0;

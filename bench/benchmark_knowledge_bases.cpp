@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kb/scaled_domain.h"
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 namespace {
@@ -94,7 +94,7 @@ KnowledgeBase generated_kb(int inputs, int input_mfs, int outputs, int output_mf
 
 }  // namespace
 
-KnowledgeBase small_benchmark_kb() { return worked_example_kb(); }
+KnowledgeBase small_benchmark_kb() { return two_rule_example_kb(); }
 
 KnowledgeBase medium_benchmark_kb() { return generated_kb(4, 5, 2, 5, 50, 2, 4, 1); }
 

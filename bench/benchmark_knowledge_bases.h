@@ -5,7 +5,7 @@
 
 namespace nevra {
 
-// The engine's worked example: one input with two MFs, one output, two rules.
+// The small two-rule example: one input with two MFs, one output, two rules.
 KnowledgeBase small_benchmark_kb();
 // 4 inputs with 5 MFs, 2 outputs with 5 singletons, 50 rules of 2 to 4
 // antecedents, each naming one singleton of both outputs.

@@ -75,7 +75,7 @@ std::vector<std::string> ParsedArgs::values(const std::string& name) const {
 }
 
 std::optional<ParsedArgs> parse_args(const CommandLine& command,
-                                     std::span<const OptionSpec> specs) {
+                                     std::span<const KnownOption> known) {
   ParsedArgs parsed;
   bool options_ended = false;
   for (std::size_t k = 0; k < command.args.size(); ++k) {
@@ -88,13 +88,13 @@ std::optional<ParsedArgs> parse_args(const CommandLine& command,
       options_ended = true;
       continue;
     }
-    const auto option_spec = std::find_if(specs.begin(), specs.end(),
-                                          [&](const OptionSpec& s) { return arg == s.name; });
-    if (option_spec == specs.end()) {
+    const auto known_option = std::find_if(known.begin(), known.end(),
+                                          [&](const KnownOption& s) { return arg == s.name; });
+    if (known_option == known.end()) {
       usage_error(command, "unknown option " + arg);
       return std::nullopt;
     }
-    if (!option_spec->takes_value) {
+    if (!known_option->takes_value) {
       parsed.options.emplace_back(arg, "");
     } else if (k + 1 < command.args.size()) {
       parsed.options.emplace_back(arg, command.args[++k]);

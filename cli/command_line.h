@@ -29,7 +29,7 @@ struct CommandLine {
 // returns kExitUsage.
 int usage_error(const CommandLine& command, const std::string& message);
 
-struct OptionSpec {
+struct KnownOption {
   const char* name;  // "-o", "--json"
   bool takes_value;
 };
@@ -45,11 +45,11 @@ struct ParsedArgs {
   std::vector<std::string> values(const std::string& name) const;
 };
 
-// Splits args into positionals and the options of `specs`. "-" and
+// Splits args into positionals and the options of `known`. "-" and
 // negative numbers ("-5") are positionals; "--" ends the options. On an
 // unknown option or a missing value, writes the usage error and returns
 // nothing (the verb then returns kExitUsage).
-std::optional<ParsedArgs> parse_args(const CommandLine& command, std::span<const OptionSpec> specs);
+std::optional<ParsedArgs> parse_args(const CommandLine& command, std::span<const KnownOption> known);
 
 // Reads FILE as the GUI's Open does (fuzzy system file, or KNB file).
 // On failure writes "nevra-cli: FILE: REASON" to standard error and

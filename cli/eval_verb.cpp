@@ -50,7 +50,7 @@ void print_json(const KnowledgeBase& kb, const InferenceState& st) {
 }  // namespace
 
 int run_eval(const CommandLine& command) {
-  constexpr OptionSpec kOptions[] = {{"--json", false}};
+  constexpr KnownOption kOptions[] = {{"--json", false}};
   const auto args = parse_args(command, kOptions);
   if (!args) return kExitUsage;
   if (args->positionals.empty()) return usage_error(command, "eval needs a FILE");

@@ -5,7 +5,7 @@
 namespace nevra::cli {
 
 int run_generate(const CommandLine& command) {
-  constexpr OptionSpec kOptions[] = {{"-o", true}, {"--alg", true}};
+  constexpr KnownOption kOptions[] = {{"-o", true}, {"--alg", true}};
   const auto args = parse_args(command, kOptions);
   if (!args) return kExitUsage;
   if (args->positionals.size() < 2) return usage_error(command, "generate needs TARGET and FILE");

@@ -80,7 +80,7 @@ void print_json(int input, int output, const SurfaceSamples& samples) {
 }  // namespace
 
 int run_surface(const CommandLine& command) {
-  constexpr OptionSpec kOptions[] = {
+  constexpr KnownOption kOptions[] = {
       {"--input", true}, {"--output", true}, {"--set", true}, {"--json", false}};
   const auto args = parse_args(command, kOptions);
   if (!args) return kExitUsage;

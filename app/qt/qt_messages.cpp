@@ -87,36 +87,36 @@ bool QtToolkit::chg_dir(const std::string& dir) {
   return QDir::setCurrent(QFile::decodeName(dir.c_str()));
 }
 
-FileDialogResult QtToolkit::open_file_dlg(FileSpec& file_spec, std::string_view prompt) {
-  return file_dialog(file_spec, prompt, false);
+FileDialogResult QtToolkit::open_file_dlg(FileChoice& file_choice, std::string_view prompt) {
+  return file_dialog(file_choice, prompt, false);
 }
 
-FileDialogResult QtToolkit::save_file_dlg(FileSpec& file_spec, std::string_view prompt) {
-  return file_dialog(file_spec, prompt, true);
+FileDialogResult QtToolkit::save_file_dlg(FileChoice& file_choice, std::string_view prompt) {
+  return file_dialog(file_choice, prompt, true);
 }
 
 // Qt's own dialog, not the platform's, so that it looks and behaves the
 // same everywhere. Saving over an existing file asks first.
-FileDialogResult QtToolkit::file_dialog(FileSpec& file_spec, std::string_view prompt, bool save) {
+FileDialogResult QtToolkit::file_dialog(FileChoice& file_choice, std::string_view prompt, bool save) {
   const ModalScope scope(*this);
   const QString dir =
-      file_spec.dir.empty() ? QDir::currentPath() : QFile::decodeName(file_spec.dir.c_str());
+      file_choice.dir.empty() ? QDir::currentPath() : QFile::decodeName(file_choice.dir.c_str());
   QFileDialog dialog(dialog_parent(), to_qstring(prompt), dir);
   dialog.setObjectName(save ? QStringLiteral("save_file_dlg") : QStringLiteral("open_file_dlg"));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!file_spec.type.empty()) {
+  if (!file_choice.type.empty()) {
     dialog.setNameFilters(
-        {QStringLiteral("*.%1").arg(to_qstring(file_spec.type)), QStringLiteral("All files (*)")});
+        {QStringLiteral("*.%1").arg(to_qstring(file_choice.type)), QStringLiteral("All files (*)")});
   }
-  if (!file_spec.name.empty()) dialog.selectFile(QFile::decodeName(file_spec.name.c_str()));
+  if (!file_choice.name.empty()) dialog.selectFile(QFile::decodeName(file_choice.name.c_str()));
   if (dialog.exec() != QDialog::Accepted) return FileDialogResult::cancelled;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return FileDialogResult::failed;
   const QFileInfo file(chosen.first());
-  file_spec.dir = file_name_bytes(file.absolutePath());
-  file_spec.name = file_name_bytes(file.fileName());
+  file_choice.dir = file_name_bytes(file.absolutePath());
+  file_choice.name = file_name_bytes(file.fileName());
   return FileDialogResult::chosen;
 }
 

@@ -99,8 +99,8 @@ class QtToolkit : public Toolkit {
   void menu_enable(Window win, int item, bool enabled) override;
   std::string get_default_dir() override;
   bool chg_dir(const std::string& dir) override;
-  FileDialogResult open_file_dlg(FileSpec& file_spec, std::string_view prompt) override;
-  FileDialogResult save_file_dlg(FileSpec& file_spec, std::string_view prompt) override;
+  FileDialogResult open_file_dlg(FileChoice& file_choice, std::string_view prompt) override;
+  FileDialogResult save_file_dlg(FileChoice& file_choice, std::string_view prompt) override;
   void note(std::string_view text) override;
   void error(std::string_view text) override;
   int ask(std::string_view button1, std::string_view button2,
@@ -148,7 +148,7 @@ class QtToolkit : public Toolkit {
   void forget(Window win);
   bool answer_quit_request();
   QWidget* dialog_parent() const;
-  FileDialogResult file_dialog(FileSpec& file_spec, std::string_view prompt, bool save);
+  FileDialogResult file_dialog(FileChoice& file_choice, std::string_view prompt, bool save);
 
   // Counts the modal loops (dialogs, boxes, file dialogs) running inside
   // handlers; the task window closes only when none is left.

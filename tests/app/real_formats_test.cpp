@@ -9,7 +9,7 @@
 #include "app/knowledge_base_lifecycle.h"
 #include "resources/menu_bar.h"
 #include "shell_fixture.h"
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 namespace {
@@ -21,7 +21,7 @@ class RealFormatsTest : public ShellTest {
   RealFormatsTest() {
     app.save_kinds = standard_save_kinds();
     app.open_kinds = standard_open_kinds();
-    *app.kb = worked_example_kb();
+    *app.kb = two_rule_example_kb();
     app.kb->modified = 1;
   }
   // The knowledge base as a successful save or read leaves it.

@@ -6,22 +6,22 @@
 
 #include "cli/run_cli.h"
 #include "files/fuzzy_system_file.h"
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 namespace {
 
 using testing::run_cli;
 
-// The engine's worked example, and a copy with a second input (rain,
+// The engine's two-rule example, and a copy with a second input (rain,
 // 0..100) that both rules also need, written as fuzzy system files.
 class EvalSurfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = testing::make_temp_dir();
     example_ = dir_ + "/example.nvb";
-    testing::write_file(example_, fuzzy_system_file_text(worked_example_kb()));
-    KnowledgeBase two = worked_example_kb();
+    testing::write_file(example_, fuzzy_system_file_text(two_rule_example_kb()));
+    KnowledgeBase two = two_rule_example_kb();
     two.num_inputs = 2;
     two.set_input_name(1, "rain");
     two.set_input_units(1, "pct");

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 namespace {
@@ -156,8 +156,8 @@ INSTANTIATE_TEST_SUITE_P(All, CompiledEngineKernels,
                                                                                : "Portable";
                          });
 
-TEST(CompiledEngine, WorkedExampleTakesTheFastPath) {
-  const KnowledgeBase kb = worked_example_kb();
+TEST(CompiledEngine, TwoRuleExampleTakesTheFastPath) {
+  const KnowledgeBase kb = two_rule_example_kb();
   const CompiledEngine engine(kb);
   EXPECT_TRUE(engine.fast());
   InferenceState st;
@@ -170,11 +170,11 @@ TEST(CompiledEngine, WorkedExampleTakesTheFastPath) {
 }
 
 TEST(CompiledEngine, HandsOddKnowledgeBasesToThePlainRules) {
-  KnowledgeBase reversed = worked_example_kb();
+  KnowledgeBase reversed = two_rule_example_kb();
   reversed.set_input_mf_scaled(0, 1, 3, -5);  // a range with max below min gives such slopes
   EXPECT_FALSE(CompiledEngine(reversed).fast());
 
-  KnowledgeBase beyond = worked_example_kb();
+  KnowledgeBase beyond = two_rule_example_kb();
   beyond.set_rule_ant(1, 0, antecedent_code(4, 0));  // reads a row left by an earlier run
   EXPECT_FALSE(CompiledEngine(beyond).fast());
 }

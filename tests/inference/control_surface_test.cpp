@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 namespace {
 
-TEST(ControlSurface, WorkedExample) {
-  const KnowledgeBase kb = worked_example_kb();
+TEST(ControlSurface, TwoRuleExample) {
+  const KnowledgeBase kb = two_rule_example_kb();
   InferenceState st;
   st.crisp_inputs[0] = 30;
   const SurfaceSamples samples = compute_surface(kb, st, 0, 0);
@@ -27,7 +27,7 @@ TEST(ControlSurface, WorkedExample) {
 
 TEST(ControlSurface, OtherInputsComeFromTheirCrispValues) {
   // Output y follows input 1 through a second rule set; input 0 is swept.
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.num_inputs = 2;
   kb.set_input_max(1, 100);
   kb.num_input_mfs[1] = 2;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 namespace {
@@ -13,14 +13,14 @@ struct WorkedRow {
   std::int16_t scaled_y, crisp_y;
 };
 
-TEST(Inference, WorkedExample) {
+TEST(Inference, TwoRuleExample) {
   const WorkedRow rows[] = {
       {30, 77, 255, 130, 255, 130, 385, 16640, 43, 17},
       {35, 89, 219, 190, 219, 190, 409, 24320, 59, 23},
       {0, 0, 255, 0, 255, 0, 255, 0, 0, 0},
       {100, 255, 0, 0, 0, 0, 0, 0, NO_OUTPUT, 392},
   };
-  const KnowledgeBase kb = worked_example_kb();
+  const KnowledgeBase kb = two_rule_example_kb();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.crisp);
     InferenceState st;
@@ -80,7 +80,7 @@ TEST(Inference, InputGrade) {
 }
 
 TEST(Inference, NoRulesGivesNoOutput) {
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.num_rules = 0;
   InferenceState st;
   st.crisp_inputs[0] = 30;
@@ -90,7 +90,7 @@ TEST(Inference, NoRulesGivesNoOutput) {
 }
 
 TEST(Inference, RuleWithoutAntecedentsHasFullStrength) {
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.num_rules = 1;
   kb.num_rule_ants[0] = 0;
   kb.num_rule_cons[0] = 2;
@@ -105,7 +105,7 @@ TEST(Inference, RuleWithoutAntecedentsHasFullStrength) {
 }
 
 TEST(Inference, RulesOnOneSingletonKeepTheLarger) {
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.set_rule_con(1, 0, consequent_code(0, 0));  // both rules now name LOW
   InferenceState st;
   st.scaled_inputs[0] = 89;  // A 219, B 190
@@ -135,7 +135,7 @@ TEST(Inference, DefuzzifyTruncatesTowardZero) {
 }
 
 TEST(Inference, SingletonSlotsBeyondTheCount) {
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.set_output_mf_scaled(0, 5, 0, 200);  // stale position beyond the count of 3
   InferenceState st;
   st.scaled_inputs[0] = 77;
@@ -148,7 +148,7 @@ TEST(Inference, SingletonSlotsBeyondTheCount) {
 }
 
 TEST(Inference, AntecedentOnASlotBeyondTheCountReadsZero) {
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.set_input_mf_scaled(0, 4, 0, 0);  // slot 4 would grade 255 everywhere if it were used
   kb.set_input_mf_scaled(0, 4, 2, 255);
   kb.set_rule_ant(0, 0, antecedent_code(0, 4));
@@ -162,7 +162,7 @@ TEST(Inference, AntecedentOnASlotBeyondTheCountReadsZero) {
 }
 
 TEST(Inference, EvaluationOverwritesOnlyWhatItComputes) {
-  const KnowledgeBase kb = worked_example_kb();
+  const KnowledgeBase kb = two_rule_example_kb();
   InferenceState st;
   st.crisp_inputs[0] = 30;
   st.crisp_inputs[1] = 7;
@@ -184,7 +184,7 @@ TEST(Inference, EvaluationOverwritesOnlyWhatItComputes) {
 }
 
 TEST(Inference, RuleOnAnInputBeyondTheCountReadsItsStaleRow) {
-  KnowledgeBase kb = worked_example_kb();
+  KnowledgeBase kb = two_rule_example_kb();
   kb.set_rule_ant(0, 0, antecedent_code(5, 2));
   InferenceState st;
   st.fuzzy_inputs[5][2] = 77;

@@ -46,26 +46,26 @@ TEST_F(BoxesTest, NoteAndErrorShowPlainText) {
 TEST_F(BoxesTest, SaveDialogProposesTheDefaultNameAndFillsTheChoice) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  FileSpec file_spec{QFile::encodeName(dir.path()).toStdString(), "", "save.nvb"};
+  FileChoice file_choice{QFile::encodeName(dir.path()).toStdString(), "", "save.nvb"};
   when_modal("save_file_dlg", [](QWidget* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Save NVB knowledge base as:");
     auto* chooser = static_cast<QFileDialog*>(dialog);
     EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
     QMetaObject::invokeMethod(chooser, "accept");  // the Save button
   });
-  ASSERT_EQ(tk_.save_file_dlg(file_spec, "Save NVB knowledge base as:"), FileDialogResult::chosen);
-  EXPECT_EQ(file_spec.dir, QFile::encodeName(QDir(dir.path()).canonicalPath()).toStdString());
-  EXPECT_EQ(file_spec.name, "save.nvb");
+  ASSERT_EQ(tk_.save_file_dlg(file_choice, "Save NVB knowledge base as:"), FileDialogResult::chosen);
+  EXPECT_EQ(file_choice.dir, QFile::encodeName(QDir(dir.path()).canonicalPath()).toStdString());
+  EXPECT_EQ(file_choice.name, "save.nvb");
 }
 
-TEST_F(BoxesTest, OpenDialogCancelledLeavesTheSpecification) {
-  FileSpec file_spec{tk_.get_default_dir(), "", ""};
-  const FileSpec before = file_spec;
+TEST_F(BoxesTest, OpenDialogCancelledLeavesTheChoice) {
+  FileChoice file_choice{tk_.get_default_dir(), "", ""};
+  const FileChoice before = file_choice;
   when_modal("open_file_dlg", [](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
-  EXPECT_EQ(tk_.open_file_dlg(file_spec, "Select NVB knowledge base file..."),
+  EXPECT_EQ(tk_.open_file_dlg(file_choice, "Select NVB knowledge base file..."),
             FileDialogResult::cancelled);
-  EXPECT_EQ(file_spec.dir, before.dir);
-  EXPECT_EQ(file_spec.name, before.name);
+  EXPECT_EQ(file_choice.dir, before.dir);
+  EXPECT_EQ(file_choice.name, before.name);
 }
 
 // The fatal box is shown, then the program ends with a failure status.

@@ -661,7 +661,7 @@ bool ScriptedToolkit::chg_dir(const std::string& dir) {
 
 namespace {
 FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& queue,
-                                    FileSpec& file_spec, const char* what) {
+                                    FileChoice& file_choice, const char* what) {
   if (queue.empty()) {
     ADD_FAILURE() << "no answer queued for the " << what << " file dialog";
     return FileDialogResult::cancelled;
@@ -669,23 +669,23 @@ FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& que
   const ScriptedToolkit::FileAnswer a = queue.front();
   queue.pop_front();
   if (a.result == FileDialogResult::chosen) {
-    file_spec.dir = a.dir;
-    file_spec.name = a.name;
+    file_choice.dir = a.dir;
+    file_choice.name = a.name;
   }
   return a.result;
 }
 }  // namespace
 
-FileDialogResult ScriptedToolkit::open_file_dlg(FileSpec& file_spec, std::string_view prompt) {
-  say("open_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) +
-      ",name=" + quote_text(file_spec.name) + ")");
-  return answer_file_dialog(open_answers_, file_spec, "open");
+FileDialogResult ScriptedToolkit::open_file_dlg(FileChoice& file_choice, std::string_view prompt) {
+  say("open_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_choice.dir) +
+      ",name=" + quote_text(file_choice.name) + ")");
+  return answer_file_dialog(open_answers_, file_choice, "open");
 }
 
-FileDialogResult ScriptedToolkit::save_file_dlg(FileSpec& file_spec, std::string_view prompt) {
-  say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_spec.dir) +
-      ",name=" + quote_text(file_spec.name) + ")");
-  return answer_file_dialog(save_answers_, file_spec, "save");
+FileDialogResult ScriptedToolkit::save_file_dlg(FileChoice& file_choice, std::string_view prompt) {
+  say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_choice.dir) +
+      ",name=" + quote_text(file_choice.name) + ")");
+  return answer_file_dialog(save_answers_, file_choice, "save");
 }
 
 // ---- Toolkit: messages, memory -------------------------------------------

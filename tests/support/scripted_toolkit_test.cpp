@@ -65,8 +65,8 @@ TEST_F(ScriptedToolkitTest, ModalDialogRunsItsDriverAndRecordsATranscript) {
 
 TEST_F(ScriptedToolkitTest, UnansweredQuestionsFailTheTestInsteadOfBlocking) {
   EXPECT_NONFATAL_FAILURE(tk.ask("Save", "Discard", std::nullopt, "Sure?"), "no answer queued");
-  FileSpec file_spec;
-  EXPECT_NONFATAL_FAILURE(tk.save_file_dlg(file_spec, "Save as:"), "no answer queued");
+  FileChoice file_choice;
+  EXPECT_NONFATAL_FAILURE(tk.save_file_dlg(file_choice, "Save as:"), "no answer queued");
   EXPECT_NONFATAL_FAILURE(tk.create_res_dialog(901, recorder()), "no driver queued");
 }
 
@@ -84,10 +84,10 @@ TEST_F(ScriptedToolkitTest, AnswersComeFromTheQueuesInOrder) {
   EXPECT_EQ(tk.ask("Save", "Discard", std::nullopt, "q"), 0);
   EXPECT_EQ(tk.ask("Save", "Discard", std::nullopt, "q"), 1);
   tk.queue_save_file(FileDialogResult::chosen, "/tmp", "a.nvb");
-  FileSpec file_spec{"/home", "", "save.nvb"};
-  EXPECT_EQ(tk.save_file_dlg(file_spec, "Save NVB knowledge base as:"), FileDialogResult::chosen);
-  EXPECT_EQ(file_spec.dir, "/tmp");
-  EXPECT_EQ(file_spec.name, "a.nvb");
+  FileChoice file_choice{"/home", "", "save.nvb"};
+  EXPECT_EQ(tk.save_file_dlg(file_choice, "Save NVB knowledge base as:"), FileDialogResult::chosen);
+  EXPECT_EQ(file_choice.dir, "/tmp");
+  EXPECT_EQ(file_choice.name, "a.nvb");
   EXPECT_EQ(tk.transcript_of("save_file_dlg"),
             "save_file_dlg(\"Save NVB knowledge base as:\",dir=\"/home\",name=\"save.nvb\")\n");
   tk.fail_alloc(1, 1);

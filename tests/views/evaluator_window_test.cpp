@@ -1,4 +1,4 @@
-// The Fuzzy Logic Evaluator: the worked example drawn and shown, the crisp
+// The Fuzzy Logic Evaluator: the two-rule example drawn and shown, the crisp
 // line dragged and scrolled with its exclusive-or marks, the selectors,
 // the rule list and the window's lifecycle.
 #include "views/evaluator_window.h"
@@ -24,9 +24,9 @@ class EvaluatorTest : public ViewsTest {
     EXPECT_NE(win, Window::none);
     return win;
   }
-  // The worked example knowledge base, opened at crisp x = 30 and drawn.
-  Window open_worked_example(int crisp = 30) {
-    kb = worked_example_kb();
+  // The two-rule example knowledge base, opened at crisp x = 30 and drawn.
+  Window open_two_rule_example(int crisp = 30) {
+    kb = two_rule_example_kb();
     app.inference.crisp_inputs[0] = static_cast<std::int16_t>(crisp);
     const Window win = open();
     tk.update(win);
@@ -48,8 +48,8 @@ class EvaluatorTest : public ViewsTest {
   }
 };
 
-TEST_F(EvaluatorTest, WorkedExampleShowsGradesStrengthsAndCrispOutput) {
-  const Window win = open_worked_example();
+TEST_F(EvaluatorTest, TwoRuleExampleShowsGradesStrengthsAndCrispOutput) {
+  const Window win = open_two_rule_example();
   const std::pair<int, const char*> texts[] = {
       {kCrispIn, "30"},         {kInGrade, "1.0"},      {kInGrade + 1, "0.5"},
       {kOutGrade, "1.0"},       {kOutGrade + 1, "0.5"}, {kOutGrade + 2, "0.0"},
@@ -68,8 +68,8 @@ TEST_F(EvaluatorTest, WorkedExampleShowsGradesStrengthsAndCrispOutput) {
   EXPECT_EQ(tk.selection(win, kOutputSelector), 0);
 }
 
-TEST_F(EvaluatorTest, WorkedExampleInputPlotFrameFiguresAndMarks) {
-  const Window win = open_worked_example();
+TEST_F(EvaluatorTest, TwoRuleExampleInputPlotFrameFiguresAndMarks) {
+  const Window win = open_two_rule_example();
   const std::string drawn = redraw(win);
   EXPECT_EQ(excerpt(drawn, "draw_rect(WIN_503,(6,9,270,89))", kRedPen),
             "draw_rect(WIN_503,(6,9,270,89))\n"
@@ -119,8 +119,8 @@ TEST_F(EvaluatorTest, WorkedExampleInputPlotFrameFiguresAndMarks) {
             "set_draw_ctools(WIN_503,pen=1,hollow,solid,#000000,brush=solid,#FFFFFF,mode=copy)\n");
 }
 
-TEST_F(EvaluatorTest, WorkedExampleOutputPlotSpikesAndMarks) {
-  const Window win = open_worked_example();
+TEST_F(EvaluatorTest, TwoRuleExampleOutputPlotSpikesAndMarks) {
+  const Window win = open_two_rule_example();
   const std::string drawn = redraw(win);
   const std::string output = drawn.substr(drawn.find("draw_rect(WIN_503,(276,9,540,89))"));
   EXPECT_EQ(excerpt(output, kRedPen, "draw_text(WIN_503,276"),
@@ -143,7 +143,7 @@ TEST_F(EvaluatorTest, WorkedExampleOutputPlotSpikesAndMarks) {
 }
 
 TEST_F(EvaluatorTest, DraggingTheCrispLineEvaluatesAndMovesOnlyTheMarks) {
-  const Window win = open_worked_example();
+  const Window win = open_two_rule_example();
   const std::string moved = drag(win, 87, 99);  // scaled 89: crisp 35
   EXPECT_EQ(moved.find("draw_rect"), std::string::npos) << "a drag redraws no plot";
   EXPECT_NE(moved.find("move_to(WIN_503,(99,74))"), std::string::npos);
@@ -157,7 +157,7 @@ TEST_F(EvaluatorTest, DraggingTheCrispLineEvaluatesAndMovesOnlyTheMarks) {
 }
 
 TEST_F(EvaluatorTest, DragAndReturnRestoresEveryPixel) {
-  const Window win = open_worked_example();
+  const Window win = open_two_rule_example();
   const Raster before = tk.raster(win);
   tk.mouse(win, EventKind::mouse_down, 88, 30);
   tk.mouse(win, EventKind::mouse_move, 150, 30);
@@ -170,7 +170,7 @@ TEST_F(EvaluatorTest, DragAndReturnRestoresEveryPixel) {
 }
 
 TEST_F(EvaluatorTest, CrispLineAtTheEndsOfTheRange) {
-  const Window win = open_worked_example();
+  const Window win = open_two_rule_example();
   const std::pair<int, const char*> ends[] = {{0, "move_to(WIN_503,(10,74))\n"},
                                               {100, "move_to(WIN_503,(265,74))\n"}};
   for (const auto& [value, line] : ends) {
@@ -185,7 +185,7 @@ TEST_F(EvaluatorTest, CrispLineAtTheEndsOfTheRange) {
 }
 
 TEST_F(EvaluatorTest, DraggingBeyondThePlotClampsToTheRange) {
-  const Window win = open_worked_example();
+  const Window win = open_two_rule_example();
   drag(win, 87, -300);
   EXPECT_EQ(tk.text(win, kCrispIn), "0");
   drag(win, 10, 900);
@@ -204,7 +204,7 @@ TEST_F(EvaluatorTest, DraggingBeyondThePlotOfAWideRangeDoesNotWrap) {
 }
 
 TEST_F(EvaluatorTest, APressOffTheLineCapturesTheMouseButDoesNotDrag) {
-  const Window win = open_worked_example();  // the line is at x = 87
+  const Window win = open_two_rule_example();  // the line is at x = 87
   const Point presses[] = {{97, 40}, {77, 40}, {87, 0}, {87, 84}, {87, 90}};
   for (const Point p : presses) {
     tk.mouse(win, EventKind::mouse_down, p.h, p.v);
@@ -241,7 +241,7 @@ TEST_F(EvaluatorTest, PageStepIsATenthOfTheRangeButAtLeastOne) {
 }
 
 TEST_F(EvaluatorTest, WithNoRuleFiringTheOutputShowsNotAvailable) {
-  const Window win = open_worked_example(100);  // both grades 0
+  const Window win = open_two_rule_example(100);  // both grades 0
   EXPECT_EQ(tk.text(win, kCrispOut), "N/A");
   for (int k = 0; k < 3; ++k) EXPECT_EQ(tk.text(win, kOutGrade + k), "0.0");
   const std::string drawn = redraw(win);
@@ -262,7 +262,7 @@ TEST_F(EvaluatorTest, WithNoRulesTheListIsEmptyAndClicksChangeNothing) {
 }
 
 TEST_F(EvaluatorTest, ChoosingATermLineSelectsItsRuleAndShowsItsStrength) {
-  kb = worked_example_kb();
+  kb = two_rule_example_kb();
   kb.num_rules = 3;  // rule 3: IF x IS A AND x IS B THEN y IS HIGH
   kb.num_rule_ants[2] = 2;
   kb.num_rule_cons[2] = 1;
@@ -287,7 +287,7 @@ TEST_F(EvaluatorTest, ChoosingATermLineSelectsItsRuleAndShowsItsStrength) {
 }
 
 TEST_F(EvaluatorTest, WithOneRuleEveryClickSelectsItsNumberLine) {
-  kb = worked_example_kb();
+  kb = two_rule_example_kb();
   kb.num_rules = 1;
   const Window win = open();
   tk.choose(win, kRuleList, 2);
@@ -322,7 +322,7 @@ TEST_F(EvaluatorTest, SwitchingVariablesRenewsRowsRangeAndPlot) {
 }
 
 TEST_F(EvaluatorTest, ReopeningShowsTheLastCrispValuesClampedIntoTheRanges) {
-  kb = worked_example_kb();
+  kb = two_rule_example_kb();
   app.inference.crisp_inputs[0] = 250;
   app.inference.crisp_inputs[5] = -4;  // an unused input: range 0..0
   Window win = open();
@@ -350,7 +350,7 @@ TEST_F(EvaluatorTest, AnEmptyKnowledgeBaseOpensDrawsAndScrollsWithoutRows) {
 }
 
 TEST_F(EvaluatorTest, OpeningAgainRaisesTheOpenWindow) {
-  kb = worked_example_kb();
+  kb = two_rule_example_kb();
   const Window win = open();
   tk.clear_log();
   open_evaluator_window(app);
@@ -360,7 +360,7 @@ TEST_F(EvaluatorTest, OpeningAgainRaisesTheOpenWindow) {
 }
 
 TEST_F(EvaluatorTest, AControlItDoesNotHandleIsReportedAndChangesNothing) {
-  kb = worked_example_kb();
+  kb = two_rule_example_kb();
   const Window win = open();
   for (int id : {kCrispIn, kInGrade, kRuleStrength, 99}) {
     tk.clear_log();

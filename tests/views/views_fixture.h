@@ -12,7 +12,7 @@
 #include "app/app.h"
 #include "kb/scaled_domain.h"
 #include "support/scripted_toolkit.h"
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 
 namespace nevra {
 

@@ -1,4 +1,4 @@
-// The small knowledge base used throughout the engine's worked example:
+// The small knowledge base used throughout the engine's two-rule example:
 // input x (0..100) with A = 0,0,30,60 and B = 20,40,60,80; output y (0..100)
 // with singletons LOW 0, MID 50, HIGH 100; IF x IS A THEN y IS LOW and
 // IF x IS B THEN y IS MID. Scaled fields are computed by the rescale pass.
@@ -9,7 +9,7 @@
 
 namespace nevra {
 
-inline KnowledgeBase worked_example_kb() {
+inline KnowledgeBase two_rule_example_kb() {
   KnowledgeBase kb;
   kb.num_inputs = 1;
   kb.set_input_name(0, "x");

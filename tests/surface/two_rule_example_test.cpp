@@ -1,15 +1,15 @@
-// The worked example end to end on the real engine: one input, one output,
+// The two-rule example end to end on the real engine: one input, one output,
 // no constant asked, the curve of the sweep in the new window.
 #include <gtest/gtest.h>
 
-#include "support/worked_example_kb.h"
+#include "support/two_rule_example_kb.h"
 #include "surface_fixture.h"
 
 namespace nevra {
 namespace {
 
-TEST_F(SurfaceTest, WorkedExampleDrawsTheSweepUpToItsFirstGap) {
-  kb = worked_example_kb();
+TEST_F(SurfaceTest, TwoRuleExampleDrawsTheSweepUpToItsFirstGap) {
+  kb = two_rule_example_kb();
   queue_axes(-1, -1);
   open_control_surface(app);
   EXPECT_TRUE(asked.empty());
