@@ -13,11 +13,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include "app/app.h"
-#include "app/qt/qt_toolkit.h"
 #include "bench/benchmark_knowledge_bases.h"
 #include "editors/membership_function_window.h"
+#include "qt/qt_toolkit.h"
 #include "support/scripted_toolkit.h"
+#include "toolkit/app.h"
 #include "views/evaluator_window.h"
 
 namespace nevra {

@@ -7,15 +7,14 @@
 #include "cli/verbs.h"
 #include "inference/grade_text.h"
 #include "inference/inference.h"
+#include "kb/range_clamp.h"
 
 namespace nevra::cli {
 namespace {
 
 // Into [min, max] as the evaluator window clamps its crisp inputs.
 std::int16_t clamp_to_input(long long x, std::int16_t min, std::int16_t max) {
-  if (x < min) x = min;
-  if (x > max) x = max;
-  return static_cast<std::int16_t>(x);
+  return static_cast<std::int16_t>(clamp_into(x, min, max));
 }
 
 void print_text(const KnowledgeBase& kb, const InferenceState& st) {

@@ -6,10 +6,10 @@
 // rule are disabled.
 #include "editors/add_rule_dialog.h"
 
-#include "app/number_text.h"
-#include "app/unrecognized_control.h"
-#include "editors/rule_lines.h"
 #include "resources/dlg_103_104_rules.h"
+#include "toolkit/number_text.h"
+#include "toolkit/rule_lines.h"
+#include "toolkit/unrecognized_control.h"
 
 namespace nevra {
 namespace {

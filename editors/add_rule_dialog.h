@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app.h"
 #include "editors/rule_working_copy.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/app.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "editors/membership_function_state.h"
-#include "views/plot_frame.h"
+#include "toolkit/plot_frame.h"
 
 namespace nevra {
 

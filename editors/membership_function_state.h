@@ -6,8 +6,8 @@
 #include <optional>
 #include <span>
 
-#include "app/app.h"
 #include "editors/membership_function_kind.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

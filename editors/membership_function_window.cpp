@@ -10,13 +10,13 @@
 #include <new>
 #include <string>
 
-#include "app/number_text.h"
-#include "app/unrecognized_control.h"
 #include "editors/membership_function_plot.h"
 #include "editors/word_field.h"
+#include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
 #include "resources/win_501_502_membership_functions.h"
-#include "views/range_clamp.h"
+#include "toolkit/number_text.h"
+#include "toolkit/unrecognized_control.h"
 
 namespace nevra {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-#include "app/unrecognized_control.h"
 #include "editors/add_rule_dialog.h"
 #include "editors/rule_working_copy.h"
 #include "resources/dlg_103_104_rules.h"
+#include "toolkit/unrecognized_control.h"
 
 namespace nevra {
 namespace {

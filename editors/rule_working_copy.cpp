@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editors/rule_lines.h"
+#include "toolkit/rule_lines.h"
 
 namespace nevra {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "app/number_text.h"
-#include "app/unrecognized_control.h"
 #include "editors/variable_kind.h"
 #include "editors/variable_working_copy.h"
 #include "editors/word_field.h"
 #include "resources/dlg_101_102_variable_fields.h"
+#include "toolkit/number_text.h"
+#include "toolkit/unrecognized_control.h"
 
 namespace nevra {
 namespace {

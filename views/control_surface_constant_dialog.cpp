@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/number_text.h"
-#include "app/unrecognized_control.h"
 #include "resources/dlg_105_106_control_surface.h"
+#include "toolkit/number_text.h"
+#include "toolkit/unrecognized_control.h"
 
 namespace nevra {
 namespace {

@@ -3,7 +3,7 @@
 // is set, else an output.
 #pragma once
 
-#include "app/app.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/number_text.h"
-#include "views/plot_frame.h"
+#include "toolkit/number_text.h"
+#include "toolkit/plot_frame.h"
 
 namespace nevra {
 namespace {

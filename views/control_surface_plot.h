@@ -3,10 +3,10 @@
 // other variables' current constants.
 #pragma once
 
-#include "app/toolkit.h"
 #include "inference/inference.h"
 #include "kb/knowledge_base.h"
-#include "views/control_surface_state.h"
+#include "toolkit/control_surface_state.h"
+#include "toolkit/toolkit.h"
 
 namespace nevra {
 

@@ -1,8 +1,8 @@
 #include "views/control_surface_view.h"
 
-#include "app/unrecognized_control.h"
 #include "inference/control_surface.h"
 #include "resources/dlg_105_106_control_surface.h"
+#include "toolkit/unrecognized_control.h"
 #include "views/control_surface_constant_dialog.h"
 #include "views/control_surface_window.h"
 

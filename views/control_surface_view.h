@@ -3,7 +3,7 @@
 // surface window (WIN_504).
 #pragma once
 
-#include "app/app.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/unrecognized_control.h"
 #include "resources/win_504_control_surface.h"
+#include "toolkit/unrecognized_control.h"
 #include "views/control_surface_plot.h"
 
 namespace nevra {

@@ -2,7 +2,7 @@
 // update draws app.surface with the current knowledge base and constants.
 #pragma once
 
-#include "app/app.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

@@ -1,7 +1,7 @@
 #include "views/evaluator_plot.h"
 
-#include "app/number_text.h"
 #include "kb/scaled_domain.h"
+#include "toolkit/number_text.h"
 
 namespace nevra {
 

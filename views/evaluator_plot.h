@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "app/app.h"
-#include "views/plot_frame.h"
+#include "toolkit/app.h"
+#include "toolkit/plot_frame.h"
 
 namespace nevra {
 

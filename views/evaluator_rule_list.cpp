@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "app/number_text.h"
-#include "editors/rule_lines.h"
+#include "toolkit/number_text.h"
+#include "toolkit/rule_lines.h"
 
 namespace nevra {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "app/toolkit.h"
 #include "kb/knowledge_base.h"
+#include "toolkit/toolkit.h"
 
 namespace nevra {
 

@@ -10,14 +10,14 @@
 #include <memory>
 #include <optional>
 
-#include "app/number_text.h"
-#include "app/unrecognized_control.h"
 #include "inference/grade_text.h"
+#include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
 #include "resources/win_503_evaluator.h"
+#include "toolkit/number_text.h"
+#include "toolkit/unrecognized_control.h"
 #include "views/evaluator_plot.h"
 #include "views/evaluator_rule_list.h"
-#include "views/range_clamp.h"
 
 namespace nevra {
 namespace {

@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/app.h"
-#include "app/application.h"
-#include "app/task_window.h"
 #include "cli/run_cli.h"
 #include "resources/menu_bar.h"
+#include "shell/application.h"
+#include "shell/task_window.h"
 #include "support/scripted_toolkit.h"
 #include "support/source_dir.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "resources/dlg_103_104_rules.h"
 #include "support/scripted_toolkit.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 namespace {

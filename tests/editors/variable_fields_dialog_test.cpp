@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "files/term_text.h"
 #include "resources/dlg_101_102_variable_fields.h"
 #include "support/scripted_toolkit.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 namespace {

@@ -43,8 +43,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/application.h"
-#include "app/qt/qt_toolkit.h"
+#include "qt/qt_toolkit.h"
+#include "shell/application.h"
 
 namespace nevra::qt_test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit.h"
 #include "resources/resource.h"
+#include "toolkit/toolkit.h"
 
 namespace nevra::qt_test {
 

@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/toolkit.h"
 #include "resources/resource.h"
 #include "support/raster.h"
+#include "toolkit/toolkit.h"
 
 namespace nevra {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "resources/dlg_105_106_control_surface.h"
 #include "resources/win_504_control_surface.h"
 #include "support/scripted_toolkit.h"
+#include "toolkit/app.h"
 #include "views/control_surface_view.h"
 
 namespace nevra {

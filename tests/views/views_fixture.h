@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
 #include "kb/scaled_domain.h"
 #include "support/scripted_toolkit.h"
 #include "support/two_rule_example_kb.h"
+#include "toolkit/app.h"
 
 namespace nevra {
 

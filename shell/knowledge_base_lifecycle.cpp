@@ -1,0 +1,47 @@
+#include "shell/knowledge_base_lifecycle.h"
+
+#include <new>
+
+#include "shell/file_choosers.h"
+#include "toolkit/file_kinds.h"
+
+namespace nevra {
+
+bool allocate_knowledge_base(App& app) {
+  // The input and the output records live in one block, so when it cannot
+  // be had both are missing and both are reported.
+  void* block = app.tk.mem_alloc(sizeof(KnowledgeBase));
+  if (block == nullptr) {
+    app.tk.error("xvt_malloc failed for struct In *Inputs");
+    app.tk.error("xvt_malloc failed for struct Out *Outputs");
+    return false;
+  }
+  app.kb = new (block) KnowledgeBase();
+  return true;
+}
+
+void free_knowledge_base(App& app) {
+  if (app.kb == nullptr) return;
+  app.kb->~KnowledgeBase();
+  app.tk.mem_free(app.kb);
+  app.kb = nullptr;
+}
+
+void offer_to_save(App& app) {
+  constexpr int kSave = 0;
+  while (app.kb->modified) {
+    const int answer =
+        app.tk.ask("Save", "Discard", std::nullopt,
+                   "The fuzzy system has been modified. Do you want to save your changes?");
+    if (answer != kSave) break;
+    if (run_save_chooser(app, kFuzzySystemKind) == 0) break;
+  }
+  app.kb->modified = 0;
+}
+
+void clear_knowledge_base(App& app) {
+  offer_to_save(app);
+  app.kb->clear();
+}
+
+}  // namespace nevra

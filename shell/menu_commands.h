@@ -1,0 +1,17 @@
+// The commands of the task window's menu bar.
+#pragma once
+
+#include "toolkit/app.h"
+
+namespace nevra {
+
+// Carries out menu command `cmd.id` (the shift and control states are not
+// used). An id outside the menu bar gets the error box
+// "do_MENU_BAR_2(): unsupported case" and nothing else happens.
+void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd);
+
+// The Quit command: offers to save unsaved edits, clears the knowledge
+// base and closes the task window `win`.
+void quit_application(App& app, Window win);
+
+}  // namespace nevra

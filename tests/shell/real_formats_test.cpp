@@ -1,0 +1,105 @@
+// The choosers with the real readers and writers: what is saved opens as
+// the same knowledge base, and the writers' companions and refusals reach
+// the user.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "resources/menu_bar.h"
+#include "shell/file_choosers.h"
+#include "shell/knowledge_base_lifecycle.h"
+#include "shell_fixture.h"
+#include "support/two_rule_example_kb.h"
+
+namespace nevra {
+namespace {
+
+constexpr auto kChosen = FileDialogResult::chosen;
+
+class RealFormatsTest : public ShellTest {
+ protected:
+  RealFormatsTest() {
+    app.save_kinds = standard_save_kinds();
+    app.open_kinds = standard_open_kinds();
+    *app.kb = two_rule_example_kb();
+    app.kb->modified = 1;
+  }
+  // The knowledge base as a successful save or read leaves it.
+  static KnowledgeBase saved(KnowledgeBase kb) {
+    kb.modified = 0;
+    return kb;
+  }
+};
+
+TEST_F(RealFormatsTest, SaveThenOpenGivesTheSameKnowledgeBase) {
+  const KnowledgeBase original = saved(*app.kb);
+  for (const auto& [kind, name] :
+       {std::pair{kFuzzySystemKind, "plant.nvb"}, {kKnbKind, "plant.knb"}}) {
+    SCOPED_TRACE(name);
+    *app.kb = original;
+    app.kb->modified = 1;
+    tk.queue_save_file(kChosen, dir.path(), name);
+    ASSERT_EQ(run_save_chooser(app, kind), 0) << tk.transcript();
+    EXPECT_EQ(app.kb->modified, 0);
+    app.kb->clear();
+    tk.queue_open_file(kChosen, dir.path(), name);  // Open reads both formats
+    tk.command(kCmdOpen);
+    EXPECT_TRUE(*app.kb == original) << tk.transcript();
+  }
+  EXPECT_EQ(tk.transcript_of("error("), "");
+}
+
+TEST_F(RealFormatsTest, OpeningAKnbFileOverUnsavedEditsAsksFirst) {
+  tk.queue_save_file(kChosen, dir.path(), "plant.knb");
+  ASSERT_EQ(run_save_chooser(app, kKnbKind), 0);
+  const KnowledgeBase from_file = saved(*app.kb);
+  app.kb->set_input_name(0, "edited");
+  app.kb->modified = 1;
+  tk.queue_open_file(kChosen, dir.path(), "plant.knb");
+  tk.queue_ask(1);  // Discard
+  EXPECT_EQ(run_command(kCmdOpen), "open_file_dlg(\"Select NVB knowledge base file...\",dir=\"" +
+                                       dir.path() + "\",name=\"\")\nchg_dir(\"" + dir.path() +
+                                       "\")\n" + kSaveQuestion);
+  EXPECT_TRUE(*app.kb == from_file);
+}
+
+TEST_F(RealFormatsTest, TheSaveQuestionSavesTheEditsBeingCleared) {
+  const KnowledgeBase edits = saved(*app.kb);
+  tk.queue_ask(0);
+  tk.queue_save_file(kChosen, dir.path(), "save.nvb");
+  clear_knowledge_base(app);
+  EXPECT_EQ(app.kb->num_inputs, 0);
+  tk.queue_open_file(kChosen, dir.path(), "save.nvb");
+  run_open_chooser(app, kFuzzySystemKind);
+  EXPECT_TRUE(*app.kb == edits);
+}
+
+TEST_F(RealFormatsTest, TheCFileEndsWithTheAlgorithmFoundInItsDirectory) {
+  write_bytes(dir.file("Fuzzy.alg"), "/* the algorithm */\n");
+  tk.queue_save_file(kChosen, dir.path(), "Fuzzy.c");
+  EXPECT_EQ(run_save_chooser(app, kAnsiCKind), 0);
+  const std::string c_file = read_bytes(dir.file("Fuzzy.c"));
+  EXPECT_TRUE(c_file.ends_with("/* the algorithm */\n")) << c_file;
+  EXPECT_EQ(tk.transcript_of("note("), "");
+  EXPECT_EQ(app.kb->modified, 1);  // generating code is not saving the knowledge base
+}
+
+TEST_F(RealFormatsTest, ACFileWithoutTheAlgorithmIsWrittenWithANote) {
+  tk.queue_save_file(kChosen, dir.path(), "Fuzzy.c");
+  EXPECT_EQ(run_save_chooser(app, kAnsiCKind), 0);
+  EXPECT_EQ(tk.transcript_of("note("), "note(\"Error: Fuzzy.alg file not found\")\n");
+  EXPECT_FALSE(read_bytes(dir.file("Fuzzy.c")).empty());
+}
+
+TEST_F(RealFormatsTest, EveryWriterProducesItsFile) {
+  for (const SaveKind& kind : standard_save_kinds()) {
+    SCOPED_TRACE(kind.default_name);
+    tk.queue_save_file(kChosen, dir.path(), kind.default_name);
+    EXPECT_EQ(run_save_chooser(app, kind.kind), 0);
+    EXPECT_FALSE(read_bytes(dir.file(kind.default_name)).empty());
+  }
+  EXPECT_EQ(tk.transcript_of("error("), "");
+}
+
+}  // namespace
+}  // namespace nevra

@@ -1,0 +1,77 @@
+// A running task window on the scripted toolkit, a scratch directory for
+// the choosers, and stand-in readers and writers for the dispatch tables
+// (the chooser mechanics do not depend on what a kind writes).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/application.h"
+#include "shell/task_window.h"
+#include "support/scripted_toolkit.h"
+#include "toolkit/app.h"
+#include "toolkit/file_kinds.h"
+
+namespace nevra {
+
+// A directory of its own for one test, removed afterwards.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // The names of the files in the directory, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  std::string path_;
+};
+
+std::string read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::string& bytes);
+
+// Writes "new contents\n" and, like the knowledge base writers, clears the
+// modified flag when it succeeds.
+WriteOutcome write_new_contents(std::FILE* out, KnowledgeBase& kb, const std::string& dir);
+// Writes part of a file, then reports a write error.
+WriteOutcome write_then_fail(std::FILE* out, KnowledgeBase& kb, const std::string& dir);
+
+// The standard save kinds with every writer replaced by `writer`.
+std::vector<SaveKind> save_kinds_writing_with(KindWriter writer);
+// The standard open kinds with stand-in readers: the first word of the
+// file becomes the name of input 0 of a knowledge base with one input; a
+// file that begins with "bad" is refused with a reason. Kind 1 reports the
+// KNB format and kind 2 the fuzzy system file format, as the real readers
+// do for those files.
+std::vector<OpenKind> stand_in_open_kinds();
+constexpr const char* kStandInReason = "line 1: expected a number, found \"bad\"";
+
+// The transcript line of the save question.
+inline const std::string kSaveQuestion =
+    "ask(\"Save\",\"Discard\",none,\"The fuzzy system has been modified. Do you want to save "
+    "your changes?\")\n";
+
+class ShellTest : public ::testing::Test {
+ protected:
+  ShellTest();
+  ~ShellTest() override;
+
+  // Sends command `id` with a clean transcript and returns the transcript.
+  std::string run_command(int id);
+  // Marks the knowledge base as holding unsaved edits (one input "Level").
+  void make_edits();
+
+  ScriptedToolkit tk;
+  App app{tk};
+  ScratchDir dir;
+  std::string start_dir;
+  std::vector<SaveKind> save_kinds;
+  std::vector<OpenKind> open_kinds;
+};
+
+}  // namespace nevra
