@@ -2,7 +2,8 @@
 # Installs what building and testing NEVRA needs on Debian 12, if missing.
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev
-          libbenchmark-dev libfuzzylite-dev fonts-dejavu-core xvfb xauth)
+          libbenchmark-dev libfuzzylite-dev fonts-dejavu-core xvfb xauth
+          desktop-file-utils shared-mime-info libxml2-utils groff-base dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
