@@ -2,16 +2,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "inference/parallel_rows.h"
 
 namespace nevra {
 namespace {
 
 int in_use(int count, int capacity) { return std::clamp(count, 0, capacity); }
 
+// Rows per thread below which starting a thread costs more than it saves.
+constexpr int kMinRowsPerThread = 2048;
+
+void check_size(std::size_t size, int rows, int width, const char* what) {
+  if (rows < 0 || size != static_cast<std::size_t>(rows) * static_cast<std::size_t>(width))
+    throw std::invalid_argument(std::string("batch evaluation: ") + what +
+                                " does not hold rows times its row width");
+}
+
+std::int16_t clamp_to_range(std::int16_t x, std::int16_t min, std::int16_t max) {
+  if (x < min) x = min;
+  if (x > max) x = max;
+  return x;
+}
+
 }  // namespace
 
 CompiledEngine::CompiledEngine(const KnowledgeBase& kb, Kernels kernels)
-    : kb_(kb), strength_kernel_(strength_kernel_for(kernels)) {
+    : kb_(kb), kernels_(resolve(kernels)), strength_kernel_(strength_kernel_for(kernels_)) {
   num_inputs_ = in_use(kb.num_inputs, kMaxInputs);
   num_outputs_ = in_use(kb.num_outputs, kMaxOutputs);
   num_rules_ = in_use(kb.num_rules, kMaxRules);
@@ -86,6 +105,72 @@ bool CompiledEngine::compile_rules() {
   return true;
 }
 
+void CompiledEngine::evaluate_row(const std::int16_t* scaled_inputs,
+                                  std::int16_t* scaled_outputs) const {
+  alignas(16) Table tables[kMaxInputs];
+  alignas(16) std::int16_t grades[kMaxInputMfs];
+  for (int i = 0; i < num_inputs_; ++i) fuzzify(i, scaled_inputs[i], grades, tables[i]);
+  Strengths strengths;
+  rule_strengths(tables, all_columns_, num_columns_, rule_lanes_, strengths);
+  alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
+  accumulate_outputs(strengths, 0, num_outputs_, fuzzy_outputs);
+  for (int o = 0; o < num_outputs_; ++o) scaled_outputs[o] = defuzzify(o, fuzzy_outputs[o]);
+}
+
+void CompiledEngine::evaluate_scaled_rows(int rows, std::span<const std::int16_t> scaled_inputs,
+                                          std::span<std::int16_t> scaled_outputs,
+                                          int threads) const {
+  check_size(scaled_inputs.size(), rows, num_inputs_, "the input span");
+  check_size(scaled_outputs.size(), rows, num_outputs_, "the output span");
+  parallel_rows(rows, threads, kMinRowsPerThread, [&](int first, int last) {
+    const std::int16_t* in = scaled_inputs.data() + std::size_t{1} * first * num_inputs_;
+    std::int16_t* out = scaled_outputs.data() + std::size_t{1} * first * num_outputs_;
+    if (fast_) {
+      for (int r = first; r < last; ++r, in += num_inputs_, out += num_outputs_)
+        evaluate_row(in, out);
+      return;
+    }
+    InferenceState st;
+    for (int r = first; r < last; ++r, in += num_inputs_, out += num_outputs_) {
+      std::copy(in, in + num_inputs_, st.scaled_inputs);
+      nevra::evaluate_scaled(kb_, st);
+      std::copy(st.scaled_outputs, st.scaled_outputs + num_outputs_, out);
+    }
+  });
+}
+
+void CompiledEngine::evaluate_crisp_rows(int rows, std::span<const std::int16_t> crisp_inputs,
+                                         Clamp clamp, std::span<std::int16_t> crisp_outputs,
+                                         std::span<std::int16_t> scaled_outputs,
+                                         int threads) const {
+  check_size(crisp_inputs.size(), rows, num_inputs_, "the input span");
+  check_size(crisp_outputs.size(), rows, num_outputs_, "the crisp output span");
+  check_size(scaled_outputs.size(), rows, num_outputs_, "the scaled output span");
+  parallel_rows(rows, threads, kMinRowsPerThread, [&](int first, int last) {
+    std::int16_t scaled[kMaxInputs];
+    for (int r = first; r < last; ++r) {
+      const std::int16_t* in = crisp_inputs.data() + std::size_t{1} * r * num_inputs_;
+      std::int16_t* scaled_out = scaled_outputs.data() + std::size_t{1} * r * num_outputs_;
+      std::int16_t* crisp_out = crisp_outputs.data() + std::size_t{1} * r * num_outputs_;
+      for (int i = 0; i < num_inputs_; ++i) {
+        const std::int16_t min = kb_.input_min(i), max = kb_.input_max(i);
+        const std::int16_t x = clamp == Clamp::kToRange ? clamp_to_range(in[i], min, max) : in[i];
+        scaled[i] = to_scaled(x, min, max);
+      }
+      if (fast_) {
+        evaluate_row(scaled, scaled_out);
+      } else {
+        InferenceState st;
+        std::copy(scaled, scaled + num_inputs_, st.scaled_inputs);
+        nevra::evaluate_scaled(kb_, st);
+        std::copy(st.scaled_outputs, st.scaled_outputs + num_outputs_, scaled_out);
+      }
+      for (int o = 0; o < num_outputs_; ++o)
+        crisp_out[o] = to_crisp(scaled_out[o], kb_.output_min(o), kb_.output_max(o));
+    }
+  });
+}
+
 void CompiledEngine::evaluate_crisp(InferenceState& st) const {
   for (int i = 0; i < num_inputs_; ++i)
     st.scaled_inputs[i] = to_scaled(st.crisp_inputs[i], kb_.input_min(i), kb_.input_max(i));
@@ -109,22 +194,34 @@ void CompiledEngine::evaluate_scaled(InferenceState& st) const {
 
 SurfaceSamples CompiledEngine::sweep(InferenceState& st, int axis_input, int axis_output) const {
   SurfaceSamples samples;
-  if (!fast_ || axis_input >= num_inputs_ || axis_output >= num_outputs_) {
-    // The axis input or output takes no part in an evaluation (or the plain
-    // rules evaluate): sample by sample, as the definition goes.
-    for (int s = 0; s < kSurfaceSamples; ++s) {
-      st.scaled_inputs[axis_input] = static_cast<ScaledValue>(s);
-      evaluate_scaled(st);
-      samples[s] = st.scaled_outputs[axis_output];
-    }
-    return samples;
+  sweep_samples(st, axis_input, axis_output, samples);
+  st.scaled_inputs[axis_input] = kSurfaceSamples - 1;
+  evaluate_scaled(st);
+  return samples;
+}
+
+void CompiledEngine::sweep_samples(const InferenceState& st, int axis_input, int axis_output,
+                                   std::span<std::int16_t, kSurfaceSamples> samples) const {
+  if (fast_ && axis_input < num_inputs_ && axis_output < num_outputs_)
+    return sweep_tables(st.scaled_inputs, axis_input, axis_output, samples.data());
+  // The axis input or output takes no part in an evaluation (or the plain
+  // rules evaluate): sample by sample, as the definition goes.
+  InferenceState copy = st;
+  for (int s = 0; s < kSurfaceSamples; ++s) {
+    copy.scaled_inputs[axis_input] = static_cast<ScaledValue>(s);
+    evaluate_scaled(copy);
+    samples[s] = copy.scaled_outputs[axis_output];
   }
+}
+
+void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_input,
+                                  int axis_output, std::int16_t* samples) const {
   // Base strengths: every antecedent but the axis input's, whose table reads
   // 255 throughout.
   alignas(16) Table tables[kMaxInputs];
   alignas(16) std::int16_t grades[kMaxInputMfs];
   for (int i = 0; i < num_inputs_; ++i)
-    if (i != axis_input) fuzzify(i, st.scaled_inputs[i], grades, tables[i]);
+    if (i != axis_input) fuzzify(i, scaled_inputs[i], grades, tables[i]);
   std::memset(tables[axis_input], 0xFF, kLanes);
   Strengths base;
   rule_strengths(tables, all_columns_, num_columns_, rule_lanes_, base);
@@ -142,9 +239,6 @@ SurfaceSamples CompiledEngine::sweep(InferenceState& st, int axis_input, int axi
     accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
     samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
   }
-  st.scaled_inputs[axis_input] = kSurfaceSamples - 1;
-  evaluate_scaled(st);
-  return samples;
 }
 
 }  // namespace nevra

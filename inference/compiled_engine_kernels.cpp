@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "inference/compiled_engine.h"
 
@@ -96,9 +97,27 @@ std::int32_t horizontal_sum(__m128i v) {
 
 }  // namespace
 
+bool CompiledEngine::supported(Kernels kernels) {
+  switch (kernels) {
+    case Kernels::kBest:
+    case Kernels::kPortable:
+      return true;
+    case Kernels::kSsse3:
+      return __builtin_cpu_supports("ssse3");
+  }
+  return false;
+}
+
+CompiledEngine::Kernels CompiledEngine::resolve(Kernels kernels) {
+  if (kernels == Kernels::kBest)
+    return supported(Kernels::kSsse3) ? Kernels::kSsse3 : Kernels::kPortable;
+  if (!supported(kernels))
+    throw std::invalid_argument("the chosen engine kernels are not supported by this processor");
+  return kernels;
+}
+
 CompiledEngine::StrengthKernel CompiledEngine::strength_kernel_for(Kernels kernels) {
-  if (kernels == Kernels::kBest && __builtin_cpu_supports("ssse3")) return strengths_ssse3;
-  return strengths_portable;
+  return kernels == Kernels::kSsse3 ? strengths_ssse3 : strengths_portable;
 }
 
 // input_grade for non-negative slopes, in 16-bit lanes. Saturating

@@ -1,0 +1,34 @@
+// The two-input control surface: one output over the whole scaled square of
+// two inputs, the other inputs held at their crisp values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "inference/compiled_engine.h"
+#include "inference/control_surface.h"
+
+namespace nevra {
+
+constexpr int kSurface2DSamples = kSurfaceSamples * kSurfaceSamples;
+
+// Row-major samples: samples[y * 255 + x] is scaled_outputs[output] with
+// scaled_inputs[column_input] = x and scaled_inputs[row_input] = y
+// (NO_OUTPUT when nothing fires).
+using Surface2D = std::vector<std::int16_t>;
+
+// Every sample equals what evaluate_scaled gives a copy of st in which the
+// inputs in use other than the two axes are converted from st.crisp_inputs
+// (as compute_surface converts them) and the two axes hold the sample's
+// values. st is not changed. threads: 0 = one per hardware thread, 1 = the
+// calling thread only; rows are shared out among the threads.
+// Throws std::invalid_argument unless 0 <= column_input, row_input < 8 are
+// different and 0 <= output < 4.
+Surface2D compute_surface_2d(const KnowledgeBase& kb, const InferenceState& st, int column_input,
+                             int row_input, int output, int threads = 0);
+// The same on an engine compiled from the knowledge base (engine_cache.h
+// keeps one between calls).
+Surface2D compute_surface_2d(const CompiledEngine& engine, const InferenceState& st,
+                             int column_input, int row_input, int output, int threads = 0);
+
+}  // namespace nevra
