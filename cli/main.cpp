@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "cli/generate_targets.h"
 #include "cli/verbs.h"
+#include "codegen/targets.h"
 #include "files/version.h"
 
 namespace nevra::cli {
@@ -41,7 +41,7 @@ void print_help() {
   std::puts("and checks it, evaluates it or writes the files NEVRA generates from it.\n");
   print_usage(stdout);
   std::fputs("\nTARGET is one of:", stdout);
-  for (const GenerateTarget& target : generate_targets()) std::printf(" %s", target.name);
+  for (const OutputTarget& target : output_targets()) std::printf(" %s", target.name);
   std::puts("\nWithout -o, or with -o -, the output goes to standard output.");
   std::puts("\nExit status: 0 success; 1 malformed or refused input, or an output not");
   std::puts("written; 2 a wrong command line.");

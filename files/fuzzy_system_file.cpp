@@ -334,10 +334,8 @@ std::string fuzzy_system_file_text(const KnowledgeBase& kb) {
   return t;
 }
 
-int write_fuzzy_system_file(std::FILE* out, KnowledgeBase& kb) {
-  const int status = write_text_and_close(out, fuzzy_system_file_text(kb));
-  if (status == 0) kb.modified = 0;
-  return status;
+int write_fuzzy_system_file(std::FILE* out, const KnowledgeBase& kb) {
+  return write_text_and_close(out, fuzzy_system_file_text(kb));
 }
 
 ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std::FILE* messages) {

@@ -11,9 +11,9 @@
 namespace nevra {
 
 // Writes kb to `out` and closes it. Returns the close status (0 on
-// success, EOF when a write or the close failed). On success clears
-// kb.modified.
-int write_fuzzy_system_file(std::FILE* out, KnowledgeBase& kb);
+// success, EOF when a write or the close failed). Changes nothing in kb:
+// the caller clears the modified flag once the file is in place.
+int write_fuzzy_system_file(std::FILE* out, const KnowledgeBase& kb);
 
 // The text write_fuzzy_system_file writes.
 std::string fuzzy_system_file_text(const KnowledgeBase& kb);

@@ -200,10 +200,8 @@ std::string knb_file_text(const KnowledgeBase& kb) {
   return t;
 }
 
-int write_knb_file(std::FILE* out, KnowledgeBase& kb) {
-  const int status = write_text_and_close(out, knb_file_text(kb));
-  if (status == 0) kb.modified = 0;
-  return status;
+int write_knb_file(std::FILE* out, const KnowledgeBase& kb) {
+  return write_text_and_close(out, knb_file_text(kb));
 }
 
 ReadResult read_knb_text(std::string_view text, KnowledgeBase& kb) {

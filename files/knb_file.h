@@ -11,9 +11,10 @@
 
 namespace nevra {
 
-// Writes kb to `out` and closes it; returns the close status. On success
-// clears kb.modified.
-int write_knb_file(std::FILE* out, KnowledgeBase& kb);
+// Writes kb to `out` and closes it; returns the close status. Changes
+// nothing in kb: the caller clears the modified flag once the file is in
+// place.
+int write_knb_file(std::FILE* out, const KnowledgeBase& kb);
 
 // The text write_knb_file writes.
 std::string knb_file_text(const KnowledgeBase& kb);

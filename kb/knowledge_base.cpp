@@ -71,10 +71,4 @@ void KnowledgeBase::set_output_mf_name(int o, int m, std::string_view text) {
   copy_text(Outputs[o].mfs[m].name, text);
 }
 
-// Every field is fixed-size and every text is zero-padded by copy_text, so
-// a byte comparison is a field comparison.
-bool operator==(const KnowledgeBase& a, const KnowledgeBase& b) {
-  return std::memcmp(&a, &b, sizeof(KnowledgeBase)) == 0;
-}
-
 }  // namespace nevra

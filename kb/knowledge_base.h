@@ -27,6 +27,8 @@ struct InMf {
   char name[kTextSize];
   std::int16_t points[kInputMfPoints];  // P1..P4 in stored units
   std::int16_t scaled[kInputMfPoints];  // point1, slope1, point2, slope2
+
+  bool operator==(const InMf&) const = default;
 };
 
 struct In {
@@ -35,12 +37,16 @@ struct In {
   std::int16_t min;
   std::int16_t max;
   InMf mfs[kMaxInputMfs];
+
+  bool operator==(const In&) const = default;
 };
 
 struct OutMf {
   char name[kTextSize];
   std::int16_t points[1];  // singleton position in stored units
   std::int16_t scaled[1];  // that position in 0..255
+
+  bool operator==(const OutMf&) const = default;
 };
 
 struct Out {
@@ -49,11 +55,15 @@ struct Out {
   std::int16_t min;
   std::int16_t max;
   OutMf mfs[kMaxOutputMfs];
+
+  bool operator==(const Out&) const = default;
 };
 
 struct Rule {
   std::int16_t ants[kMaxRuleTerms];  // antecedent TermCodes
   std::int16_t cons[kMaxRuleTerms];  // consequent TermCodes
+
+  bool operator==(const Rule&) const = default;
 };
 
 // TermCode: bits 0-2 the variable, bits 3-5 the membership function,
@@ -132,7 +142,9 @@ class KnowledgeBase {
   std::int16_t rule_con(int r, int j) const { return Rules[r].cons[j]; }
   void set_rule_con(int r, int j, std::int16_t code) { Rules[r].cons[j] = code; }
 
-  friend bool operator==(const KnowledgeBase& a, const KnowledgeBase& b);
+  // Field by field, every slot included (also those beyond the counts) and
+  // every byte of the text fields.
+  bool operator==(const KnowledgeBase&) const = default;
 
  private:
   In Inputs[kMaxInputs];

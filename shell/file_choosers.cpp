@@ -32,21 +32,21 @@ void report_cannot_open(Toolkit& tk, const std::string& name) {
   tk.error("Cannot open file " + name);
 }
 
-// Writes the knowledge base through `kind` into the chosen file. The
-// writer clears the modified flag when it succeeds; a save that fails
-// after that (the rename) must not leave the edits marked as saved.
-bool save_to(App& app, const SaveKind& kind, const FileChoice& file_choice) {
-  const std::int16_t modified_before = app.kb->modified;
+// Writes the knowledge base as `target` into the chosen file. The edits
+// count as saved only once the file is in place.
+bool save_to(App& app, const OutputTarget& target, const FileChoice& file_choice) {
+  TargetOptions options;
+  if (target.needs_algorithm_file) options.algorithm_file = algorithm_file_in(file_choice.dir);
   const char* note = nullptr;
   const ReplaceResult result =
       replace_file(path_in(file_choice.dir, file_choice.name), [&](std::FILE* out) {
-        const WriteOutcome outcome = kind.write(out, *app.kb, file_choice.dir);
+        const WriteOutcome outcome = target.write(out, *app.kb, options);
         note = outcome.note;
         return outcome.status;
       });
-  if (result != ReplaceResult::written) app.kb->modified = modified_before;
   switch (result) {
     case ReplaceResult::written:
+      if (target.saves_knowledge_base) app.kb->modified = 0;
       if (note != nullptr) app.tk.note(note);
       return true;
     case ReplaceResult::cannot_open:
@@ -97,7 +97,7 @@ int run_open_chooser(App& app, int kind) {
 }
 
 int run_save_chooser(App& app, int kind) {
-  const SaveKind* row = find_save_kind(app.save_kinds, kind);
+  const OutputTarget* row = find_target_of_kind(app.save_kinds, kind);
   assert(row != nullptr && "run_save_chooser: unknown file kind");
   if (row == nullptr) return 1;
   if (const char* refusal = row->refusal ? row->refusal(*app.kb) : nullptr) {

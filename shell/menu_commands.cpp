@@ -1,22 +1,60 @@
 #include "shell/menu_commands.h"
 
+#include "codegen/targets.h"
 #include "editors/membership_function_window.h"
 #include "editors/rule_editor.h"
 #include "editors/variable_fields_dialog.h"
 #include "resources/menu_bar.h"
 #include "shell/file_choosers.h"
 #include "shell/knowledge_base_lifecycle.h"
-#include "toolkit/file_kinds.h"
 #include "views/control_surface_view.h"
 #include "views/evaluator_window.h"
 
 namespace nevra {
 namespace {
 
+// The commands that write a file through the save chooser, and the output
+// target each writes.
+struct SaveCommand {
+  int command;
+  int kind;
+};
+
+// clang-format off
+constexpr SaveCommand kSaveCommands[] = {
+  {kCmdSaveAs,         kFuzzySystemKind},
+  {kCmdCreateTextFile, kPrintKind},
+  {kCmdVarda,          kVardaKind},
+  {kCmdTolma,          kTolmaKind},
+  {kCmdSerin,          kSerinKind},
+  {kCmdKadex,          kKadexKind},
+  {kCmdAnsiC,          kAnsiCKind},
+  {kCmdTemplate,       kQxTemplateKind},  // its chooser checks the QX rule limit
+};
+// clang-format on
+
 void start_new_knowledge_base(App& app) {
   clear_knowledge_base(app);
   app.tk.note("Begin creating a new knowledge base");
   open_input_fields_dialog(app);
+}
+
+}  // namespace
+
+int save_kind_of_command(int command) {
+  for (const SaveCommand& row : kSaveCommands)
+    if (row.command == command) return row.kind;
+  return 0;
+}
+
+namespace {
+
+void run_save_command(App& app, int command) {
+  if (const int kind = save_kind_of_command(command)) {
+    run_save_chooser(app, kind);
+  } else {
+    app.tk.error("do_MENU_BAR_2(): unsupported case");
+  }
 }
 
 }  // namespace
@@ -34,9 +72,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
   switch (cmd.id) {
     case kCmdNew: start_new_knowledge_base(app); break;
     case kCmdOpen: run_open_chooser(app, kFuzzySystemKind); break;
-    case kCmdSaveAs: run_save_chooser(app, kFuzzySystemKind); break;
     case kCmdClose: clear_knowledge_base(app); break;
-    case kCmdCreateTextFile: run_save_chooser(app, kPrintKind); break;
     case kCmdQuit: quit_application(app, win); break;
     case kCmdAbout: app.tk.about_box(); break;
     case kCmdCrispInputs: open_input_fields_dialog(app); break;
@@ -46,14 +82,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
     case kCmdRules: open_rule_editor(app); break;
     case kCmdEvaluator: open_evaluator_window(app); break;
     case kCmdControlSurface: open_control_surface(app); break;
-    case kCmdVarda: run_save_chooser(app, kVardaKind); break;
-    case kCmdTolma: run_save_chooser(app, kTolmaKind); break;
-    case kCmdSerin: run_save_chooser(app, kSerinKind); break;
-    case kCmdKadex: run_save_chooser(app, kKadexKind); break;
-    case kCmdAnsiC: run_save_chooser(app, kAnsiCKind); break;
-    // The QX kernel's rule limit is checked by the chooser of its kind.
-    case kCmdTemplate: run_save_chooser(app, kQxTemplateKind); break;
-    default: app.tk.error("do_MENU_BAR_2(): unsupported case"); break;
+    default: run_save_command(app, cmd.id); break;
   }
   // clang-format on
 }

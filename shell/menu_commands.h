@@ -10,6 +10,10 @@ namespace nevra {
 // "do_MENU_BAR_2(): unsupported case" and nothing else happens.
 void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd);
 
+// The save kind a menu command writes through the save chooser (Save As,
+// Create Text File, the Generate Code items), or 0 for other commands.
+int save_kind_of_command(int command);
+
 // The Quit command: offers to save unsaved edits, clears the knowledge
 // base and closes the task window `win`.
 void quit_application(App& app, Window win);

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "codegen/targets.h"
 #include "inference/inference.h"
 #include "kb/knowledge_base.h"
 #include "toolkit/control_surface_state.h"
@@ -33,7 +34,7 @@ struct App {
   std::vector<Window> surface_windows;
 
   // The file kinds the choosers dispatch through.
-  std::span<const SaveKind> save_kinds = standard_save_kinds();
+  std::span<const OutputTarget> save_kinds = output_targets();
   std::span<const OpenKind> open_kinds = standard_open_kinds();
   // Set when the knowledge base could not be allocated at start: the task
   // window closed at once and the program ends with a failure status.

@@ -28,14 +28,14 @@ KnowledgeBase read_ok(const std::string& text) {
   return kb;
 }
 
-TEST(FuzzySystemFile, WritesTheRoomFanExactlyAndClearsTheFlag) {
+TEST(FuzzySystemFile, WritesTheRoomFanExactlyAndLeavesTheFlag) {
   KnowledgeBase kb = room_fan();
   kb.modified = 1;
   int status = -1;
   EXPECT_EQ(written_by([&](std::FILE* out) { return write_fuzzy_system_file(out, kb); }, &status),
             kRoomFanNvb);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(kb.modified, 0);
+  EXPECT_EQ(kb.modified, 1);  // the caller clears it once the file is in place
 }
 
 TEST(FuzzySystemFile, ReadsTheRoomFanBackEqualAndRescaled) {

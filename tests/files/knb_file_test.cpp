@@ -41,7 +41,7 @@ TEST(KnbFile, WritesEverySlotThenTheRuleCodes) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 432 + 5);
   EXPECT_EQ(text, kRoomFanKnb);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(kb.modified, 0);
+  EXPECT_EQ(kb.modified, 1);  // the caller clears it once the file is in place
 }
 
 TEST(KnbFile, ReadsBackWithCountsFromTheNames) {

@@ -1,5 +1,5 @@
 // Every writer reports a write that fails part way, wherever it fails, and
-// only a complete write clears the modified flag.
+// no writer changes the knowledge base it writes.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -37,17 +37,14 @@ std::FILE* sink_failing_after(FailingSink& sink) {
 
 struct Writer {
   const char* name;
-  int (*write)(std::FILE* out, KnowledgeBase& kb);
+  int (*write)(std::FILE* out, const KnowledgeBase& kb);
   std::string (*text)(const KnowledgeBase& kb);
-  bool clears_flag;
 };
 
-int print_writer(std::FILE* out, KnowledgeBase& kb) { return write_print_file(out, kb); }
-
 const Writer kWriters[] = {
-    {"nvb", write_fuzzy_system_file, fuzzy_system_file_text, true},
-    {"knb", write_knb_file, knb_file_text, true},
-    {"print", print_writer, print_file_text, false},
+    {"nvb", write_fuzzy_system_file, fuzzy_system_file_text},
+    {"knb", write_knb_file, knb_file_text},
+    {"print", write_print_file, print_file_text},
 };
 
 TEST(WriterFailure, AFailureAnywhereIsReportedAndKeepsTheFlag) {
@@ -56,11 +53,12 @@ TEST(WriterFailure, AFailureAnywhereIsReportedAndKeepsTheFlag) {
     for (const std::size_t room : {std::size_t{0}, std::size_t{1}, size / 2, size - 1, size}) {
       KnowledgeBase kb = testing::room_fan();
       kb.modified = 1;
+      const KnowledgeBase before = kb;
       FailingSink sink{room};
       const int status = w.write(sink_failing_after(sink), kb);
       const bool complete = room == size;
       EXPECT_EQ(status, complete ? 0 : EOF) << w.name << " with room for " << room;
-      EXPECT_EQ(kb.modified, complete && w.clears_flag ? 0 : 1) << w.name << " " << room;
+      EXPECT_TRUE(kb == before) << w.name << " " << room;
     }
   }
 }

@@ -43,7 +43,7 @@ constexpr SaveKindRow kSaveKindRows[] = {
 // clang-format on
 
 TEST_F(FileChooserTest, EachSaveKindProposesItsNameAndPromptAndCancelWritesNothing) {
-  ASSERT_EQ(standard_save_kinds().size(), std::size(kSaveKindRows));
+  ASSERT_EQ(output_targets().size(), std::size(kSaveKindRows));
   for (const SaveKindRow& row : kSaveKindRows) {
     SCOPED_TRACE(row.default_name);
     tk.queue_save_file(kCancelled);

@@ -19,7 +19,7 @@ constexpr auto kChosen = FileDialogResult::chosen;
 class RealFormatsTest : public ShellTest {
  protected:
   RealFormatsTest() {
-    app.save_kinds = standard_save_kinds();
+    app.save_kinds = output_targets();
     app.open_kinds = standard_open_kinds();
     *app.kb = two_rule_example_kb();
     app.kb->modified = 1;
@@ -92,7 +92,7 @@ TEST_F(RealFormatsTest, ACFileWithoutTheAlgorithmIsWrittenWithANote) {
 }
 
 TEST_F(RealFormatsTest, EveryWriterProducesItsFile) {
-  for (const SaveKind& kind : standard_save_kinds()) {
+  for (const OutputTarget& kind : output_targets()) {
     SCOPED_TRACE(kind.default_name);
     tk.queue_save_file(kChosen, dir.path(), kind.default_name);
     EXPECT_EQ(run_save_chooser(app, kind.kind), 0);

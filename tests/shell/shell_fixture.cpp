@@ -37,22 +37,20 @@ void write_bytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-WriteOutcome write_new_contents(std::FILE* out, KnowledgeBase& kb, const std::string&) {
+WriteOutcome write_new_contents(std::FILE* out, const KnowledgeBase&, const TargetOptions&) {
   std::fputs("new contents\n", out);
-  const int status = std::fclose(out);
-  if (status == 0) kb.modified = 0;
-  return {status, nullptr};
+  return {std::fclose(out), nullptr};
 }
 
-WriteOutcome write_then_fail(std::FILE* out, KnowledgeBase&, const std::string&) {
+WriteOutcome write_then_fail(std::FILE* out, const KnowledgeBase&, const TargetOptions&) {
   std::fputs("new con", out);
   std::fclose(out);
   return {EOF, nullptr};
 }
 
-std::vector<SaveKind> save_kinds_writing_with(KindWriter writer) {
-  std::vector<SaveKind> kinds(standard_save_kinds().begin(), standard_save_kinds().end());
-  for (SaveKind& kind : kinds) kind.write = writer;
+std::vector<OutputTarget> save_kinds_writing_with(TargetWriter writer) {
+  std::vector<OutputTarget> kinds(output_targets().begin(), output_targets().end());
+  for (OutputTarget& kind : kinds) kind.write = writer;
   return kinds;
 }
 

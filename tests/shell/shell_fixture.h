@@ -35,14 +35,14 @@ class ScratchDir {
 std::string read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::string& bytes);
 
-// Writes "new contents\n" and, like the knowledge base writers, clears the
-// modified flag when it succeeds.
-WriteOutcome write_new_contents(std::FILE* out, KnowledgeBase& kb, const std::string& dir);
+// Writes "new contents\n".
+WriteOutcome write_new_contents(std::FILE* out, const KnowledgeBase& kb,
+                                const TargetOptions& options);
 // Writes part of a file, then reports a write error.
-WriteOutcome write_then_fail(std::FILE* out, KnowledgeBase& kb, const std::string& dir);
+WriteOutcome write_then_fail(std::FILE* out, const KnowledgeBase& kb, const TargetOptions& options);
 
 // The standard save kinds with every writer replaced by `writer`.
-std::vector<SaveKind> save_kinds_writing_with(KindWriter writer);
+std::vector<OutputTarget> save_kinds_writing_with(TargetWriter writer);
 // The standard open kinds with stand-in readers: the first word of the
 // file becomes the name of input 0 of a knowledge base with one input; a
 // file that begins with "bad" is refused with a reason. Kind 1 reports the
@@ -70,7 +70,7 @@ class ShellTest : public ::testing::Test {
   App app{tk};
   ScratchDir dir;
   std::string start_dir;
-  std::vector<SaveKind> save_kinds;
+  std::vector<OutputTarget> save_kinds;
   std::vector<OpenKind> open_kinds;
 };
 
