@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/benchmark_knowledge_bases.h"
-#include "bench/fuzzylite_system.h"
+#include "interop/fuzzylite_system.h"
 #include "inference/compiled_engine.h"
 #include "inference/control_surface.h"
 

@@ -1,4 +1,4 @@
-#include "bench/fuzzylite_system.h"
+#include "interop/fuzzylite_system.h"
 
 #include <string>
 
