@@ -139,7 +139,10 @@ std::string json_string(const std::string& text) {
 template <typename T, typename F>
 std::string json_array(const std::vector<T>& items, F item) {
   std::string text = "[";
-  for (std::size_t k = 0; k < items.size(); ++k) text += (k ? "," : "") + item(items[k]);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k) text += ',';
+    text += item(items[k]);
+  }
   return text + "]";
 }
 

@@ -8,8 +8,6 @@
 namespace nevra {
 namespace {
 
-constexpr long long kProgressEvery = 16384;
-
 enum Distance { kQuantisation, kConversion, kTotal, kDistances };
 
 double scale_of(const KnowledgeBase& kb) { return kb.SCALE > 0 ? kb.SCALE : 1; }
@@ -17,35 +15,50 @@ int outputs_in_use(const KnowledgeBase& kb) {
   return std::clamp<int>(kb.num_outputs, 0, kMaxOutputs);
 }
 
-// The 8-bit engine, the float model and the original, run on one point.
+// The 8-bit engine, the float model and the original, run on batches of
+// points: the compiled engine takes a whole batch per call, the float
+// engines one point after another.
 class Engines {
  public:
   Engines(const KnowledgeBase& kb, const DesignEvaluator& original)
-      : kb_(kb), compiled_(kb), model_(kb), original_(original), scale_(scale_of(kb)) {}
+      : compiled_(kb),
+        model_(kb),
+        original_(original),
+        scale_(scale_of(kb)),
+        num_inputs_(compiled_.num_inputs()),
+        num_outputs_(compiled_.num_outputs()) {}
 
   bool has_original() const { return static_cast<bool>(original_); }
+  int num_inputs() const { return num_inputs_; }
 
-  void run(std::span<const std::int16_t> stored, EnginesAt& out) {
-    std::copy(stored.begin(), stored.end(), st_.crisp_inputs);
-    compiled_.evaluate_crisp(st_);
-    for (int o = 0; o < kMaxOutputs; ++o) {
-      out.eight_bit[o].reset();
-      if (o < outputs_in_use(kb_) && st_.scaled_outputs[o] != NO_OUTPUT)
-        out.eight_bit[o] = st_.crisp_outputs[o] / scale_;
+  // Row r of `stored` (num_inputs() values, within their ranges) gives out[r].
+  void run(int rows, std::span<const std::int16_t> stored, std::span<EnginesAt> out) {
+    crisp_.resize(static_cast<std::size_t>(rows) * num_outputs_);
+    scaled_.resize(crisp_.size());
+    compiled_.evaluate_crisp_rows(rows, stored.first(static_cast<std::size_t>(rows) * num_inputs_),
+                                  CompiledEngine::Clamp::kNo, crisp_, scaled_);
+    design_.resize(num_inputs_);
+    for (int r = 0; r < rows; ++r) {
+      EnginesAt& e = out[r];
+      for (int o = 0; o < kMaxOutputs; ++o) {
+        e.eight_bit[o].reset();
+        const std::size_t k = static_cast<std::size_t>(r) * num_outputs_ + o;
+        if (o < num_outputs_ && scaled_[k] != NO_OUTPUT) e.eight_bit[o] = crisp_[k] / scale_;
+      }
+      for (int i = 0; i < num_inputs_; ++i)
+        design_[i] = stored[static_cast<std::size_t>(r) * num_inputs_ + i] / scale_;
+      e.model = model_.evaluate(design_);
+      if (original_) e.original = original_(design_);
     }
-    design_.resize(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) design_[i] = stored[i] / scale_;
-    out.model = model_.evaluate(design_);
-    if (original_) out.original = original_(design_);
   }
 
  private:
-  const KnowledgeBase& kb_;
   CompiledEngine compiled_;
   FloatModel model_;
   const DesignEvaluator& original_;
   double scale_;
-  InferenceState st_;
+  int num_inputs_, num_outputs_;
+  std::vector<std::int16_t> crisp_, scaled_;
   std::vector<double> design_;
 };
 
@@ -69,51 +82,61 @@ class ReportRun {
         engines_(kb, options.original),
         plan_(make_sampling_plan(kb, options.hypercube_points)),
         points_(kb, plan_),
+        num_inputs_(points_.num_inputs()),
         num_outputs_(outputs_in_use(kb)),
         num_distances_(engines_.has_original() ? kDistances : 1),
         accumulators_(num_outputs_ * kDistances),
-        sensitivity_(num_outputs_ * kDistances, std::vector<double>(points_.num_inputs(), 0.0)),
-        stored_(points_.num_inputs()) {
-    total_ = points_.size() + static_cast<long long>(points_.num_inputs()) * kFidelitySteps;
+        sensitivity_(num_outputs_ * kDistances, std::vector<double>(num_inputs_, 0.0)),
+        stored_(static_cast<std::size_t>(kBatch) * std::max(num_inputs_, 1)),
+        results_(kBatch) {
+    total_ = points_.size() + static_cast<long long>(num_inputs_) * kFidelitySteps;
   }
 
   std::optional<FidelityReport> run() {
-    for (long long k = 0; k < points_.size(); ++k) {
-      if (!tick()) return std::nullopt;
-      points_.point(k, stored_);
-      engines_.run(stored_, at_);
-      for (int o = 0; o < num_outputs_; ++o)
-        for (int d = 0; d < num_distances_; ++d)
-          accumulator(o, d).add(first_of(at_, d)[o], second_of(at_, d)[o], stored_);
+    for (long long first = 0; first < points_.size(); first += kBatch) {
+      const int rows = static_cast<int>(std::min<long long>(kBatch, points_.size() - first));
+      for (int r = 0; r < rows; ++r) points_.point(first + r, row(r));
+      engines_.run(rows, stored_, results_);
+      for (int r = 0; r < rows; ++r)
+        for (int o = 0; o < num_outputs_; ++o)
+          for (int d = 0; d < num_distances_; ++d)
+            accumulator(o, d).add(first_of(results_[r], d)[o], second_of(results_[r], d)[o],
+                                  row(r));
+      if (!report_progress(first + rows)) return std::nullopt;
     }
-    for (int i = 0; i < points_.num_inputs(); ++i)
+    for (int i = 0; i < num_inputs_; ++i)
       if (!sweep_for_sensitivity(i)) return std::nullopt;
-    if (options_.progress && !options_.progress(total_, total_)) return std::nullopt;
     return report();
   }
 
  private:
-  bool tick() {
-    if (done_++ % kProgressEvery != 0 || !options_.progress) return true;
-    return options_.progress(done_ - 1, total_);
+  static constexpr int kBatch = 4096;
+
+  std::span<std::int16_t> row(int r) {
+    return std::span(stored_).subspan(static_cast<std::size_t>(r) * num_inputs_, num_inputs_);
+  }
+
+  bool report_progress(long long done) {
+    return !options_.progress || options_.progress(done, total_);
   }
 
   DistanceAccumulator& accumulator(int o, int d) { return accumulators_[o * kDistances + d]; }
 
+  // Input i over its steps, the others at their midpoints: one batch.
   bool sweep_for_sensitivity(int i) {
     for (int s = 0; s < kFidelitySteps; ++s) {
-      if (!tick()) return false;
-      for (int j = 0; j < points_.num_inputs(); ++j) stored_[j] = points_.step(j, kMidpointStep);
-      stored_[i] = points_.step(i, s);
-      engines_.run(stored_, at_);
+      for (int j = 0; j < num_inputs_; ++j) row(s)[j] = points_.step(j, kMidpointStep);
+      row(s)[i] = points_.step(i, s);
+    }
+    engines_.run(kFidelitySteps, stored_, results_);
+    for (int s = 0; s < kFidelitySteps; ++s)
       for (int o = 0; o < num_outputs_; ++o)
         for (int d = 0; d < num_distances_; ++d) {
           double& largest = sensitivity_[o * kDistances + d][i];
-          largest =
-              std::max(largest, difference_or_zero(first_of(at_, d)[o], second_of(at_, d)[o]));
+          largest = std::max(largest, difference_or_zero(first_of(results_[s], d)[o],
+                                                         second_of(results_[s], d)[o]));
         }
-    }
-    return true;
+    return report_progress(points_.size() + static_cast<long long>(i + 1) * kFidelitySteps);
   }
 
   FidelityReport report() const {
@@ -147,12 +170,12 @@ class ReportRun {
   Engines engines_;
   SamplingPlan plan_;
   SamplePoints points_;
-  int num_outputs_, num_distances_;
+  int num_inputs_, num_outputs_, num_distances_;
   std::vector<DistanceAccumulator> accumulators_;
   std::vector<std::vector<double>> sensitivity_;
   std::vector<std::int16_t> stored_;
-  EnginesAt at_;
-  long long done_ = 0, total_ = 0;
+  std::vector<EnginesAt> results_;
+  long long total_ = 0;
 };
 
 }  // namespace
@@ -196,7 +219,7 @@ EnginesAt evaluate_engines_at(const KnowledgeBase& kb, std::span<const std::int1
                               const DesignEvaluator& original) {
   Engines engines(kb, original);
   EnginesAt at;
-  engines.run(stored, at);
+  engines.run(1, stored, std::span(&at, 1));
   return at;
 }
 

@@ -56,29 +56,32 @@ FloatModel::FloatModel(const KnowledgeBase& kb) {
 }
 
 FloatOutputs FloatModel::evaluate(std::span<const double> values) const {
-  std::vector<std::vector<double>> grades(inputs_.size());
+  // Fixed-size scratch on the stack: the report calls this millions of times.
+  double grades[kMaxInputs][kMaxInputMfs] = {};
   for (std::size_t i = 0; i < inputs_.size(); ++i) {
     const Input& in = inputs_[i];
     const double given = i < values.size() ? values[i] : 0.0;
     // min/max rather than std::clamp: a range with min > max must not be UB.
     const double x = std::min(std::max(given, in.min), in.max);
-    for (const auto& points : in.terms)
-      grades[i].push_back(std::isnan(x) ? 0.0 : trapezoid_grade(x, points));
+    for (std::size_t m = 0; m < in.terms.size(); ++m)
+      grades[i][m] = std::isnan(x) ? 0.0 : trapezoid_grade(x, in.terms[m]);
   }
-  std::vector<std::vector<double>> strengths(outputs_.size());
-  for (std::size_t o = 0; o < outputs_.size(); ++o)
-    strengths[o].assign(outputs_[o].positions.size(), 0.0);
+  double strengths[kMaxOutputs][kMaxOutputMfs] = {};
   for (const Rule& rule : rules_) {
     double strength = 1.0;
-    for (const TermRef& a : rule.antecedents)
+    for (const TermRef& a : rule.antecedents) {
       strength = std::min(strength, a.term < 0 ? 0.0 : grades[a.variable][a.term]);
+      if (strength == 0) break;
+    }
+    // Strengths start at 0, so a rule that does not fire changes none.
+    if (strength == 0) continue;
     for (const TermRef& c : rule.consequents)
       strengths[c.variable][c.term] = std::max(strengths[c.variable][c.term], strength);
   }
   FloatOutputs result;
   for (std::size_t o = 0; o < outputs_.size(); ++o) {
     double weight_sum = 0, weighted_sum = 0;
-    for (std::size_t m = 0; m < strengths[o].size(); ++m) {
+    for (std::size_t m = 0; m < outputs_[o].positions.size(); ++m) {
       weight_sum += strengths[o][m];
       weighted_sum += strengths[o][m] * outputs_[o].positions[m];
     }
