@@ -7,6 +7,7 @@
 #include "editors/add_rule_dialog.h"
 
 #include "resources/dlg_103_104_rules.h"
+#include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/rule_lines.h"
 #include "toolkit/unrecognized_control.h"
@@ -58,22 +59,15 @@ const char* mf_name(const AddRuleState& s, int v, int m) {
 
 // ---- Controls ----
 
-void fill_list(AddRuleState& s, int id, int entries, const auto& text_of) {
-  Window list = s.ctl(id);
-  s.tk().list_suspend(list);
-  s.tk().list_clear(list);
-  for (int i = 0; i < entries; ++i) s.tk().list_add(list, -1, text_of(i));
-  s.tk().list_resume(list);
-}
-
 // Lists the membership functions of variable v (none if v is not one).
 void fill_mfs(AddRuleState& s, int v) {
   const int n = v >= 0 && v < variable_count(s) ? mf_count(s, v) : 0;
-  fill_list(s, kMf, n, [&](int m) { return mf_name(s, v, m); });
+  fill_list(s.tk(), s.ctl(kMf), n, [&](int m) { return mf_name(s, v, m); });
 }
 
 void fill_selectors(AddRuleState& s) {
-  fill_list(s, kVariable, variable_count(s), [&](int v) { return variable_name(s, v); });
+  fill_list(s.tk(), s.ctl(kVariable), variable_count(s),
+            [&](int v) { return variable_name(s, v); });
   fill_mfs(s, 0);
 }
 
@@ -187,7 +181,7 @@ void on_control(AddRuleState& s, int id) {
   }
 }
 
-long handle_event(AddRuleState& s, Window win, const Event& e) {
+void handle_event(AddRuleState& s, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       on_create(s, win);
@@ -201,7 +195,6 @@ long handle_event(AddRuleState& s, Window win, const Event& e) {
     default:
       break;
   }
-  return 0;
 }
 
 }  // namespace

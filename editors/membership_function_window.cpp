@@ -15,8 +15,10 @@
 #include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
 #include "resources/win_501_502_membership_functions.h"
+#include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/unrecognized_control.h"
+#include "toolkit/value_scroll.h"
 
 namespace nevra {
 namespace {
@@ -132,9 +134,7 @@ void compute_bounds(MfWindowState& s) {
   s.upper = k == s.kind.points - 1 ? s.slot().max : s.working_point(s.mf, k + 1);
 }
 
-void compute_page_step(MfWindowState& s) {
-  s.page_step = std::max(std::abs(s.slot().max - s.slot().min) / 10, 1);
-}
+void compute_page_step(MfWindowState& s) { s.page_step = page_step_of(s.slot().min, s.slot().max); }
 
 void set_point_value(MfWindowState& s, int value) {
   const auto v = static_cast<std::int16_t>(value);
@@ -192,14 +192,11 @@ void create(MfWindowState& s, Window win) {
     s.tk.close_window(win);
     return;
   }
-  const Window selector = s.ctl(s.kind.selector_id);
-  s.tk.list_clear(selector);
-  s.tk.list_suspend(selector);
-  for (int v = 0; v < s.kind.num_variables(s.kb); ++v)
-    s.tk.list_add(selector, -1, s.kind.name(s.kb, v));
-  s.tk.list_resume(selector);
   // The selector shows the variable on display rather than reading blank.
-  if (s.kind.num_variables(s.kb) > 0) s.tk.list_set_sel(selector, 0, true);
+  const int count = s.kind.num_variables(s.kb);
+  fill_list(
+      s.tk, s.ctl(s.kind.selector_id), count, [&](int v) { return s.kind.name(s.kb, v); },
+      count > 0 ? std::optional<int>(0) : std::nullopt);
   load_working_copy(s);
   s.current = s.mf = s.point = 0;
   select_first_point(s);
@@ -263,26 +260,8 @@ void select_variable(MfWindowState& s) {
   refresh_mf_plot(s);
 }
 
-int scrolled_value(const MfWindowState& s, const ControlData& c) {
-  switch (c.scroll) {
-    case ScrollAction::line_up:
-      return s.value - 1;
-    case ScrollAction::line_down:
-      return s.value + 1;
-    case ScrollAction::page_up:
-      return s.value - s.page_step;
-    case ScrollAction::page_down:
-      return s.value + s.page_step;
-    case ScrollAction::thumb:
-    case ScrollAction::thumb_track:
-      return c.thumb_pos;
-    default:
-      return s.value;
-  }
-}
-
 void scroll(MfWindowState& s, const ControlData& c) {
-  s.value = clamp_into(scrolled_value(s, c), s.lower, s.upper);
+  s.value = clamp_into(scrolled_value(c, s.value, s.page_step), s.lower, s.upper);
   move_selected_point(s);
 }
 
@@ -330,10 +309,7 @@ void mouse_down(MfWindowState& s, const MouseData& m) {
 
 void mouse_move(MfWindowState& s, const MouseData& m) {
   if (!s.dragging) return;
-  // Beyond the plot the value is clamped anyway; keeping the scaled value
-  // in 0..255 also keeps the conversion from wrapping on wide ranges.
-  const int scaled = clamp_into((m.where.h - kMfPlot.left) / 2, 0, 255);
-  const int v = to_crisp(static_cast<std::int16_t>(scaled), s.slot().min, s.slot().max);
+  const int v = crisp_under_drag((m.where.h - kMfPlot.left) / 2, s.slot().min, s.slot().max);
   s.value = clamp_into(v, s.lower, s.upper);
   move_selected_point(s);
 }
@@ -387,7 +363,7 @@ void control(MfWindowState& s, const ControlData& c) {
   }
 }
 
-long handle(MfWindowState& s, Window win, const Event& e) {
+void handle(MfWindowState& s, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       create(s, win);
@@ -416,7 +392,6 @@ long handle(MfWindowState& s, Window win, const Event& e) {
     default:
       break;
   }
-  return 0;
 }
 
 void open_mf_window(App& app, const MfWindowKind& kind) {

@@ -12,6 +12,7 @@
 #include "editors/add_rule_dialog.h"
 #include "editors/rule_working_copy.h"
 #include "resources/dlg_103_104_rules.h"
+#include "toolkit/list_fill.h"
 #include "toolkit/unrecognized_control.h"
 
 namespace nevra {
@@ -34,12 +35,8 @@ struct EditRulesState {
 };
 
 void build_list(EditRulesState& s) {
-  Window list = s.list();
-  s.tk().list_suspend(list);
-  s.tk().list_clear(list);
-  for (const std::string& line : rule_list_lines(s.copy, *s.app.kb, s.copy.count))
-    s.tk().list_add(list, -1, line);
-  s.tk().list_resume(list);
+  const std::vector<std::string> lines = rule_list_lines(s.copy, *s.app.kb, s.copy.count);
+  fill_list(s.tk(), s.list(), static_cast<int>(lines.size()), [&](int i) { return lines[i]; });
   s.listed = s.copy.count;
 }
 
@@ -141,7 +138,7 @@ void on_control(EditRulesState& s, int id) {
   }
 }
 
-long handle_event(EditRulesState& s, Window win, const Event& e) {
+void handle_event(EditRulesState& s, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       on_create(s, win);
@@ -155,7 +152,6 @@ long handle_event(EditRulesState& s, Window win, const Event& e) {
     default:
       break;
   }
-  return 0;
 }
 
 }  // namespace

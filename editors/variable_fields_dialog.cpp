@@ -10,6 +10,7 @@
 #include "editors/variable_working_copy.h"
 #include "editors/word_field.h"
 #include "resources/dlg_101_102_variable_fields.h"
+#include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/unrecognized_control.h"
 
@@ -97,18 +98,11 @@ void show_enabled_states(VariableFieldsState& s) {
 }
 
 void fill_selectors(VariableFieldsState& s) {
-  Window selector = s.ctl(kSelector);
-  s.tk().list_suspend(selector);
-  s.tk().list_clear(selector);
-  for (int i = 0; i < s.copy.count; ++i) s.tk().list_add(selector, -1, s.copy.slots[i].name);
-  s.tk().list_resume(selector);
-
-  Window mf_count = s.ctl(kMfCount);
-  s.tk().list_suspend(mf_count);
-  s.tk().list_clear(mf_count);
-  for (int n = 1; n <= kMaxInputMfs; ++n) s.tk().list_add(mf_count, -1, int_text(n));
-  s.tk().list_resume(mf_count);
-  if (s.copy.mf_counts[0] > 0) s.tk().list_set_sel(mf_count, s.copy.mf_counts[0] - 1, true);
+  fill_list(s.tk(), s.ctl(kSelector), s.copy.count, [&](int i) { return s.copy.slots[i].name; });
+  const int mf_count = s.copy.mf_counts[0];
+  fill_list(
+      s.tk(), s.ctl(kMfCount), kMaxInputMfs, [](int i) { return int_text(i + 1); },
+      mf_count > 0 ? std::optional<int>(mf_count - 1) : std::nullopt);
 }
 
 // ---- Events ----
@@ -207,7 +201,7 @@ void on_control(VariableFieldsState& s, int id) {
   }
 }
 
-long handle_event(VariableFieldsState& s, Window win, const Event& e) {
+void handle_event(VariableFieldsState& s, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       on_create(s, win);
@@ -224,7 +218,6 @@ long handle_event(VariableFieldsState& s, Window win, const Event& e) {
     default:
       break;
   }
-  return 0;
 }
 
 void open_variable_fields_dialog(App& app, const VariableKind& kind) {

@@ -34,7 +34,7 @@ void answer_quit(App& app, Window win, bool query) {
 
 }  // namespace
 
-long task_window_handler(App& app, Window win, const Event& event) {
+void task_window_handler(App& app, Window win, const Event& event) {
   // clang-format off
   switch (event.kind) {
     case EventKind::create: create_task_window(app, win); break;
@@ -45,7 +45,6 @@ long task_window_handler(App& app, Window win, const Event& event) {
     default: break;
   }
   // clang-format on
-  return 0;
 }
 
 }  // namespace nevra

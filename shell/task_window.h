@@ -9,7 +9,7 @@ namespace nevra {
 // The task window's event handler: create, destroy, close (the Quit
 // command), menu commands and the environment's quit. Returns 0 for every
 // event; other events are ignored.
-long task_window_handler(App& app, Window win, const Event& event);
+void task_window_handler(App& app, Window win, const Event& event);
 
 // Quitting is always allowed; nothing is asked.
 constexpr bool quit_allowed() { return true; }

@@ -212,7 +212,7 @@ struct Event {
 
 // An event handler. The return value is ignored by the program's handlers
 // (they return 0), as the toolkit's callers expect.
-using EventHandler = std::function<long(Window, const Event&)>;
+using EventHandler = std::function<void(Window, const Event&)>;
 
 // ---- Files and start-up --------------------------------------------------
 

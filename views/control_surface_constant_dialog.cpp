@@ -23,10 +23,18 @@ struct AskedConstant {
   const char* range_error;
 };
 
-AskedConstant asked_constant(App& app) {
+// The dialog's own state, for as long as it is open.
+struct ConstantDialogState {
+  App& app;
+  SurfaceConstantRequest request;
+  bool cancelled = false;
+};
+
+AskedConstant asked_constant(const ConstantDialogState& s) {
+  App& app = s.app;
   const KnowledgeBase& kb = *app.kb;
-  const int v = app.surface.asked_variable;
-  if (app.surface.asking_for_inputs)
+  const int v = s.request.variable;
+  if (s.request.input)
     return {"Input",         kb.input_name(v),          kb.input_units(v),
             kb.input_min(v), kb.input_max(v),           app.inference.crisp_inputs[v],
             false,           "Input value out of range"};
@@ -53,9 +61,9 @@ std::string value_text(const AskedConstant& c) {
   return int_text(c.value);
 }
 
-void start_dialog(App& app, Window dlg) {
-  Toolkit& tk = app.tk;
-  const AskedConstant c = asked_constant(app);
+void start_dialog(ConstantDialogState& s, Window dlg) {
+  Toolkit& tk = s.app.tk;
+  const AskedConstant c = asked_constant(s);
   tk.show_window(dlg, true);
   set_text(tk, dlg, kKind, c.kind);
   set_text(tk, dlg, kName, c.name);
@@ -68,9 +76,9 @@ void start_dialog(App& app, Window dlg) {
 // Reads the value the way atol does, narrowed to 16 bits; an out-of-range
 // value is reported and the old one kept. The dialog closes either way so
 // the next variable is asked.
-void accept_value(App& app, Window dlg) {
-  Toolkit& tk = app.tk;
-  AskedConstant c = asked_constant(app);
+void accept_value(ConstantDialogState& s, Window dlg) {
+  Toolkit& tk = s.app.tk;
+  AskedConstant c = asked_constant(s);
   const std::int16_t value = parse_int16(tk.get_title(tk.get_ctl_window(dlg, kValue)));
   if (in_range(c, value))
     c.value = value;
@@ -79,46 +87,47 @@ void accept_value(App& app, Window dlg) {
   tk.close_window(dlg);
 }
 
-void cancel_request(App& app, Window dlg) {
-  app.surface.cancelled = true;
-  app.tk.close_window(dlg);
+void cancel_request(ConstantDialogState& s, Window dlg) {
+  s.cancelled = true;
+  s.app.tk.close_window(dlg);
 }
 
-long constant_dialog_handler(App& app, Window dlg, const Event& e) {
+void constant_dialog_handler(ConstantDialogState& s, Window dlg, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
-      start_dialog(app, dlg);
+      start_dialog(s, dlg);
       break;
     case EventKind::close:
-      app.tk.close_window(dlg);
+      s.app.tk.close_window(dlg);
       break;  // not a cancel
     case EventKind::control:
       switch (e.ctl.id) {
         case kOk:
-          accept_value(app, dlg);
+          accept_value(s, dlg);
           break;
         case kCancel:
-          cancel_request(app, dlg);
+          cancel_request(s, dlg);
           break;
         case kValue:
           break;  // typing needs no answer
         default:
-          report_unrecognized_control(app.tk, "DLG_106");
+          report_unrecognized_control(s.app.tk, "DLG_106");
           break;
       }
       break;
     default:
       break;
   }
-  return 0;
 }
 
 }  // namespace
 
-void ask_surface_constant(App& app) {
-  app.tk.create_res_dialog(kSurfaceConstantDialogId, [&app](Window dlg, const Event& e) {
-    return constant_dialog_handler(app, dlg, e);
+bool ask_surface_constant(App& app, SurfaceConstantRequest request) {
+  ConstantDialogState s{app, request};
+  app.tk.create_res_dialog(kSurfaceConstantDialogId, [&s](Window dlg, const Event& e) {
+    return constant_dialog_handler(s, dlg, e);
   });
+  return s.cancelled;
 }
 
 }  // namespace nevra

@@ -2,6 +2,7 @@
 
 #include "inference/control_surface.h"
 #include "resources/dlg_105_106_control_surface.h"
+#include "toolkit/list_fill.h"
 #include "toolkit/unrecognized_control.h"
 #include "views/control_surface_constant_dialog.h"
 #include "views/control_surface_window.h"
@@ -11,22 +12,14 @@ namespace {
 
 using namespace surface_axes;
 
-template <typename NameOf>
-void fill_names(Toolkit& tk, Window list, int count, NameOf name_of) {
-  tk.list_clear(list);
-  tk.list_suspend(list);
-  for (int i = 0; i < count; ++i) tk.list_add(list, -1, name_of(i));
-  tk.list_resume(list);
-}
-
 void start_dialog(App& app, Window dlg) {
   Toolkit& tk = app.tk;
   const KnowledgeBase& kb = *app.kb;
   tk.show_window(dlg, true);
-  fill_names(tk, tk.get_ctl_window(dlg, kInputList), kb.num_inputs,
-             [&kb](int i) { return kb.input_name(i); });
-  fill_names(tk, tk.get_ctl_window(dlg, kOutputList), kb.num_outputs,
-             [&kb](int o) { return kb.output_name(o); });
+  fill_list(tk, tk.get_ctl_window(dlg, kInputList), kb.num_inputs,
+            [&kb](int i) { return kb.input_name(i); });
+  fill_list(tk, tk.get_ctl_window(dlg, kOutputList), kb.num_outputs,
+            [&kb](int o) { return kb.output_name(o); });
   app.surface.axis_input = 0;
   app.surface.axis_output = 0;
   app.surface.cancelled = false;
@@ -49,11 +42,9 @@ void choose_output(App& app, Window dlg) {
 // One constant dialog per variable other than the axis, in index order,
 // until one is cancelled.
 void ask_constants(App& app, bool inputs, int count, int axis) {
-  app.surface.asking_for_inputs = inputs;
   for (int v = 0; v < count && !app.surface.cancelled; ++v) {
     if (v == axis) continue;
-    app.surface.asked_variable = static_cast<std::int16_t>(v);
-    ask_surface_constant(app);
+    if (ask_surface_constant(app, {inputs, v})) app.surface.cancelled = true;
   }
 }
 
@@ -82,7 +73,7 @@ void run_surface(App& app, Window dlg) {
   app.tk.close_window(dlg);
 }
 
-long axes_dialog_handler(App& app, Window dlg, const Event& e) {
+void axes_dialog_handler(App& app, Window dlg, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       start_dialog(app, dlg);
@@ -112,7 +103,6 @@ long axes_dialog_handler(App& app, Window dlg, const Event& e) {
     default:
       break;
   }
-  return 0;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ void redraw(App& app, Window win) {
   draw_control_surface(app.tk, win, *app.kb, app.inference, app.surface);
 }
 
-long surface_window_handler(App& app, Window win, const Event& e) {
+void surface_window_handler(App& app, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       start_window(app, win);
@@ -47,7 +47,6 @@ long surface_window_handler(App& app, Window win, const Event& e) {
     default:
       break;  // mouse events do nothing
   }
-  return 0;
 }
 
 }  // namespace

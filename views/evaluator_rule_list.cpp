@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/rule_lines.h"
 
@@ -22,11 +23,10 @@ std::string selected_text(Toolkit& tk, Window list) {
 }  // namespace
 
 void fill_rule_list(Toolkit& tk, Window list, const KnowledgeBase& kb) {
-  tk.list_clear(list);
-  tk.list_suspend(list);
-  for (const std::string& line : knowledge_base_rule_lines(kb)) tk.list_add(list, -1, line);
-  tk.list_resume(list);
-  if (kb.num_rules > 0) tk.list_set_sel(list, 0, true);
+  const std::vector<std::string> lines = knowledge_base_rule_lines(kb);
+  fill_list(
+      tk, list, static_cast<int>(lines.size()), [&](int i) { return lines[i]; },
+      kb.num_rules > 0 ? std::optional<int>(0) : std::nullopt);
 }
 
 std::optional<int> chosen_rule(Toolkit& tk, Window list, const KnowledgeBase& kb) {

@@ -14,8 +14,10 @@
 #include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
 #include "resources/win_503_evaluator.h"
+#include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/unrecognized_control.h"
+#include "toolkit/value_scroll.h"
 #include "views/evaluator_plot.h"
 #include "views/evaluator_rule_list.h"
 
@@ -108,7 +110,7 @@ void show_output_side(EvaluatorState& s) {
 void take_input_range(EvaluatorState& s) {
   s.input_min = s.kb.input_min(s.selected_input);
   s.input_max = s.kb.input_max(s.selected_input);
-  s.page_step = std::max(std::abs(s.input_max - s.input_min) / 10, 1);
+  s.page_step = page_step_of(s.input_min, s.input_max);
   const Window bar = s.ctl(kCrispScroll);
   s.tk.set_scroll_range(bar, s.input_min, s.input_max);
   s.tk.set_scroll_pos(bar, s.crisp_input());
@@ -163,17 +165,13 @@ void load_plot_points(const KnowledgeBase& kb, PlotTables& plots) {
 
 // Each list shows the variable on display, so that no selector reads blank.
 void fill_variable_lists(EvaluatorState& s) {
-  const Window inputs = s.ctl(kInputSelector), outputs = s.ctl(kOutputSelector);
-  s.tk.list_clear(inputs);
-  s.tk.list_suspend(inputs);
-  for (int i = 0; i < s.kb.num_inputs; ++i) s.tk.list_add(inputs, -1, s.kb.input_name(i));
-  s.tk.list_resume(inputs);
-  if (s.kb.num_inputs > 0) s.tk.list_set_sel(inputs, 0, true);
-  s.tk.list_clear(outputs);
-  s.tk.list_suspend(outputs);
-  for (int o = 0; o < s.kb.num_outputs; ++o) s.tk.list_add(outputs, -1, s.kb.output_name(o));
-  s.tk.list_resume(outputs);
-  if (s.kb.num_outputs > 0) s.tk.list_set_sel(outputs, 0, true);
+  const auto first = [](int count) { return count > 0 ? std::optional<int>(0) : std::nullopt; };
+  fill_list(
+      s.tk, s.ctl(kInputSelector), s.kb.num_inputs, [&](int i) { return s.kb.input_name(i); },
+      first(s.kb.num_inputs));
+  fill_list(
+      s.tk, s.ctl(kOutputSelector), s.kb.num_outputs, [&](int o) { return s.kb.output_name(o); },
+      first(s.kb.num_outputs));
 }
 
 // The crisp inputs outlive the window; ranges may have changed since.
@@ -248,26 +246,8 @@ void choose_rule(EvaluatorState& s) {
   show_rule_strength(s);
 }
 
-int scrolled_value(const EvaluatorState& s, const ControlData& c, int value) {
-  switch (c.scroll) {
-    case ScrollAction::line_up:
-      return value - 1;
-    case ScrollAction::line_down:
-      return value + 1;
-    case ScrollAction::page_up:
-      return value - s.page_step;
-    case ScrollAction::page_down:
-      return value + s.page_step;
-    case ScrollAction::thumb:
-    case ScrollAction::thumb_track:
-      return c.thumb_pos;
-    default:
-      return value;
-  }
-}
-
 void scroll(EvaluatorState& s, const ControlData& c) {
-  refresh_after_crisp_change(s, scrolled_value(s, c, s.crisp_input()));
+  refresh_after_crisp_change(s, scrolled_value(c, s.crisp_input(), s.page_step));
 }
 
 // The band of the input plot in which a press may grab the crisp line.
@@ -283,13 +263,9 @@ void mouse_down(EvaluatorState& s, const MouseData& m) {
 
 void mouse_move(EvaluatorState& s, const MouseData& m) {
   if (!s.dragging) return;
-  // Beyond the plot the value is clamped anyway; keeping the scaled value
-  // in 0..255 also keeps the conversion from wrapping on wide ranges.
-  const int scaled = clamp_into(m.where.h - kEvaluatorInputPlot.left, 0, 255);
-  const std::int16_t value =
-      to_crisp(static_cast<std::int16_t>(scaled), static_cast<std::int16_t>(s.input_min),
-               static_cast<std::int16_t>(s.input_max));
-  refresh_after_crisp_change(s, value);
+  refresh_after_crisp_change(s, crisp_under_drag(m.where.h - kEvaluatorInputPlot.left,
+                                                 static_cast<std::int16_t>(s.input_min),
+                                                 static_cast<std::int16_t>(s.input_max)));
 }
 
 void mouse_up(EvaluatorState& s) {
@@ -325,7 +301,7 @@ void control(EvaluatorState& s, const ControlData& c) {
   }
 }
 
-long handle(EvaluatorState& s, Window win, const Event& e) {
+void handle(EvaluatorState& s, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       create(s, win);
@@ -354,7 +330,6 @@ long handle(EvaluatorState& s, Window win, const Event& e) {
     default:
       break;
   }
-  return 0;
 }
 
 }  // namespace

@@ -107,8 +107,8 @@ TEST_F(RuleEditor, ListsEveryRuleTermByTermWithTheCurrentNames) {
     t.press(d, er::kCancel);
   });
   EXPECT_EQ(tk.transcript_of("DLG_103:5"),
-            "list_suspend(DLG_103:5)\n"
             "list_clear(DLG_103:5)\n"
+            "list_suspend(DLG_103:5)\n"
             "list_add(DLG_103:5,-1,\"1\")\n"
             "list_add(DLG_103:5,-1,\"IF Error IS Pos\")\n"
             "list_add(DLG_103:5,-1,\"THEN Valve IS Open\")\n"

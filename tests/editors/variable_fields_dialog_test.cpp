@@ -136,8 +136,8 @@ TEST_P(VariableFieldsDialog, OpensOnAnEmptyKnowledgeBaseWithOnlyAddEnabled) {
   // Both lists are filled between suspend and resume.
   const std::string name = kind().res_name;
   EXPECT_EQ(tk.transcript_of("list_"),
-            "list_suspend(" + name + ":8)\n" + "list_clear(" + name + ":8)\n" + "list_resume(" +
-                name + ":8)\n" + "list_suspend(" + name + ":16)\n" + "list_clear(" + name +
+            "list_clear(" + name + ":8)\n" + "list_suspend(" + name + ":8)\n" + "list_resume(" +
+                name + ":8)\n" + "list_clear(" + name + ":16)\n" + "list_suspend(" + name +
                 ":16)\n" + "list_add(" + name + ":16,-1,\"1\")\n" + "list_add(" + name +
                 ":16,-1,\"2\")\n" + "list_add(" + name + ":16,-1,\"3\")\n" + "list_add(" + name +
                 ":16,-1,\"4\")\n" + "list_add(" + name + ":16,-1,\"5\")\n" + "list_add(" + name +

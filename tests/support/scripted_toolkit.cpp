@@ -180,15 +180,15 @@ Window ScriptedToolkit::make_window(const ResourceDef* res, Window parent, Event
 
 // ---- Playing the user ----------------------------------------------------
 
-long ScriptedToolkit::send(Window win, const Event& event) {
+void ScriptedToolkit::send(Window win, const Event& event) {
   const bool is_mouse = event.kind == EventKind::mouse_down || event.kind == EventKind::mouse_up ||
                         event.kind == EventKind::mouse_move ||
                         event.kind == EventKind::mouse_double;
   if (is_mouse && trapped_ != Window::none) win = trapped_;
   Node* n = node(win);
-  if (!n || !n->open || !n->handler) return 0;
+  if (!n || !n->open || !n->handler) return;
   EventHandler handler = n->handler;  // the handler may close its window
-  return handler(win, event);
+  handler(win, event);
 }
 
 namespace {

@@ -68,8 +68,8 @@ class ScriptedToolkit : public Toolkit {
 
   // ---- Playing the user ----
   // Delivers an event to a window's handler (mouse events go to the
-  // window that trapped the mouse, if any). Returns the handler's result.
-  long send(Window win, const Event& event);
+  // window that trapped the mouse, if any).
+  void send(Window win, const Event& event);
   // Presses push button `id`: sends the control event.
   void press(Window win, int id);
   // Types `text` into edit field `id` (sets its text, as the user would,
