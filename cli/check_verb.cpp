@@ -21,23 +21,23 @@ int run_check(const CommandLine& command) {
   KnowledgeBase kb;
   if (!read_knowledge_base(file, kb)) return kExitFailed;
 
-  std::printf("%s: %s, %s, %s, SCALE %d\n", file.c_str(),
+  std::printf("%s: %s, %s, %s, SCALE %d\n", shown(file).c_str(),
               counted(kb.num_inputs, "input", "inputs").c_str(),
               counted(kb.num_outputs, "output", "outputs").c_str(),
               counted(kb.num_rules, "rule", "rules").c_str(), kb.SCALE);
   for (int i = 0; i < kb.num_inputs; ++i) {
     std::printf(
-        "input %d %s: %d to %d %s, %s\n", i, kb.input_name(i), kb.input_min(i), kb.input_max(i),
-        kb.input_units(i),
+        "input %d %s: %d to %d %s, %s\n", i, shown(kb.input_name(i)).c_str(), kb.input_min(i),
+        kb.input_max(i), shown(kb.input_units(i)).c_str(),
         counted(kb.num_input_mfs[i], "membership function", "membership functions").c_str());
   }
   for (int o = 0; o < kb.num_outputs; ++o) {
     std::printf(
-        "output %d %s: %d to %d %s, %s\n", o, kb.output_name(o), kb.output_min(o), kb.output_max(o),
-        kb.output_units(o),
+        "output %d %s: %d to %d %s, %s\n", o, shown(kb.output_name(o)).c_str(), kb.output_min(o),
+        kb.output_max(o), shown(kb.output_units(o)).c_str(),
         counted(kb.num_output_mfs[o], "membership function", "membership functions").c_str());
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
+  return finish_standard_output();
 }
 
 }  // namespace nevra::cli

@@ -3,24 +3,38 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
+#include "files/escaped_text.h"
 #include "files/fuzzy_system_file.h"
 #include "files/replace_file.h"
 
 namespace nevra::cli {
 namespace {
 
+bool starts_with_word(const std::string& arg, std::size_t at, const char* word) {
+  for (std::size_t k = 0; word[k] != '\0'; ++k) {
+    if (at + k >= arg.size() || std::tolower(static_cast<unsigned char>(arg[at + k])) != word[k])
+      return false;
+  }
+  return true;
+}
+
+// "-5", "-.5", "-inf" and "-nan" are negative numbers (or meant as
+// numbers), not options.
 bool looks_like_option(const std::string& arg) {
   if (arg.size() < 2 || arg[0] != '-') return false;
-  return !(std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.');
+  const bool number = std::isdigit(static_cast<unsigned char>(arg[1])) || arg[1] == '.' ||
+                      starts_with_word(arg, 1, "inf") || starts_with_word(arg, 1, "nan");
+  return !number;
 }
 
 std::string error_text(int error) { return error != 0 ? std::strerror(error) : "write failed"; }
 
 int report_failure(const std::string& name, const std::string& reason) {
-  std::fprintf(stderr, "nevra-cli: %s: %s\n", name.c_str(), reason.c_str());
+  std::fprintf(stderr, "nevra-cli: %s: %s\n", shown(name).c_str(), shown(reason).c_str());
   return kExitFailed;
 }
 
@@ -51,8 +65,10 @@ int write_to_file(const std::string& path, const OutputWriter& write) {
 
 }  // namespace
 
+std::string shown(std::string_view text) { return escaped_text(text); }
+
 int usage_error(const CommandLine& command, const std::string& message) {
-  std::fprintf(stderr, "nevra-cli: %s\nusage: %s\n", message.c_str(), command.usage);
+  std::fprintf(stderr, "nevra-cli: %s\nusage: %s\n", shown(message).c_str(), command.usage);
   return kExitUsage;
 }
 
@@ -89,7 +105,7 @@ std::optional<ParsedArgs> parse_args(const CommandLine& command,
       continue;
     }
     const auto known_option = std::find_if(known.begin(), known.end(),
-                                          [&](const KnownOption& s) { return arg == s.name; });
+                                           [&](const KnownOption& s) { return arg == s.name; });
     if (known_option == known.end()) {
       usage_error(command, "unknown option " + arg);
       return std::nullopt;
@@ -122,6 +138,12 @@ bool read_knowledge_base(const std::string& path, KnowledgeBase& kb) {
 int write_output(const std::string& out_path, const OutputWriter& write) {
   if (out_path.empty() || out_path == "-") return write_to_stdout(write);
   return write_to_file(out_path, write);
+}
+
+int finish_standard_output() {
+  errno = 0;
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitOk;
+  return report_failure("standard output", error_text(errno));
 }
 
 }  // namespace nevra::cli

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,10 +47,12 @@ struct ParsedArgs {
 };
 
 // Splits args into positionals and the options of `known`. "-" and
-// negative numbers ("-5") are positionals; "--" ends the options. On an
+// negative numbers ("-5", "-2.5", "-inf", "-nan") are positionals, so the
+// verb can say what is wrong with the value; "--" ends the options. On an
 // unknown option or a missing value, writes the usage error and returns
 // nothing (the verb then returns kExitUsage).
-std::optional<ParsedArgs> parse_args(const CommandLine& command, std::span<const KnownOption> known);
+std::optional<ParsedArgs> parse_args(const CommandLine& command,
+                                     std::span<const KnownOption> known);
 
 // Reads FILE as the GUI's Open does (fuzzy system file, or KNB file).
 // On failure writes "nevra-cli: FILE: REASON" to standard error and
@@ -65,5 +68,14 @@ using OutputWriter = std::function<int(std::FILE*)>;
 // succeeded, so a failed run leaves an existing file intact. On failure
 // writes "nevra-cli: OUT: REASON" and returns kExitFailed; else kExitOk.
 int write_output(const std::string& out_path, const OutputWriter& write);
+
+// Flushes what a verb printed to standard output. When that fails (a full
+// disk, a closed pipe), writes "nevra-cli: standard output: REASON" and
+// returns kExitFailed; else kExitOk.
+int finish_standard_output();
+
+// A name from a knowledge base or a path from the command line as it may
+// be printed: control characters and invalid bytes escaped.
+std::string shown(std::string_view text);
 
 }  // namespace nevra::cli

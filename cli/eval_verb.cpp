@@ -22,13 +22,16 @@ void print_text(const KnowledgeBase& kb, const InferenceState& st) {
     const std::string value = st.scaled_outputs[o] == NO_OUTPUT
                                   ? std::string("N/A")
                                   : std::to_string(st.crisp_outputs[o]);
-    std::printf("output %s: %s %s\n", kb.output_name(o), value.c_str(), kb.output_units(o));
+    std::printf("output %s: %s %s\n", shown(kb.output_name(o)).c_str(), value.c_str(),
+                shown(kb.output_units(o)).c_str());
   }
   for (int i = 0; i < kb.num_inputs; ++i) {
-    std::printf("input %s: %d %s\n", kb.input_name(i), st.crisp_inputs[i], kb.input_units(i));
+    std::printf("input %s: %d %s\n", shown(kb.input_name(i)).c_str(), st.crisp_inputs[i],
+                shown(kb.input_units(i)).c_str());
     for (int m = 0; m < kb.num_input_mfs[i]; ++m) {
       const std::int16_t grade = st.fuzzy_inputs[i][m];
-      std::printf("  %s: %s (%d)\n", kb.input_mf_name(i, m), grade_text(grade).c_str(), grade);
+      std::printf("  %s: %s (%d)\n", shown(kb.input_mf_name(i, m)).c_str(),
+                  grade_text(grade).c_str(), grade);
     }
   }
 }
@@ -64,7 +67,7 @@ int run_eval(const CommandLine& command) {
   KnowledgeBase kb;
   if (!read_knowledge_base(file, kb)) return kExitFailed;
   if (static_cast<int>(values.size()) > kb.num_inputs) {
-    std::fprintf(stderr, "nevra-cli: %s: %zu values given for %d inputs\n", file.c_str(),
+    std::fprintf(stderr, "nevra-cli: %s: %zu values given for %d inputs\n", shown(file).c_str(),
                  values.size(), kb.num_inputs);
     return kExitFailed;
   }
@@ -80,7 +83,7 @@ int run_eval(const CommandLine& command) {
   } else {
     print_text(kb, st);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
+  return finish_standard_output();
 }
 
 }  // namespace nevra::cli

@@ -56,16 +56,16 @@ int run(int argc, char** argv) {
   const std::string verb_name = argv[1];
   if (verb_name == "--help" || verb_name == "-h") {
     print_help();
-    return kExitOk;
+    return finish_standard_output();
   }
   if (verb_name == "--version") {
     std::printf("nevra-cli %s\n", kNevraVersion);
-    return kExitOk;
+    return finish_standard_output();
   }
   for (const Verb& verb : kVerbs) {
     if (verb_name == verb.name) return verb.run(CommandLine{{argv + 2, argv + argc}, verb.usage});
   }
-  std::fprintf(stderr, "nevra-cli: unknown verb %s\n", verb_name.c_str());
+  std::fprintf(stderr, "nevra-cli: unknown verb %s\n", shown(verb_name).c_str());
   print_usage(stderr);
   return kExitUsage;
 }

@@ -56,8 +56,8 @@ std::optional<std::vector<Constant>> constants(const CommandLine& command, const
 
 // A variable index the file does not have.
 int refuse_index(const std::string& file, const char* what, long long index, int count) {
-  std::fprintf(stderr, "nevra-cli: %s: no %s %lld (%d %ss)\n", file.c_str(), what, index, count,
-               what);
+  std::fprintf(stderr, "nevra-cli: %s: no %s %lld (%d %ss)\n", shown(file).c_str(), what, index,
+               count, what);
   return kExitFailed;
 }
 
@@ -105,7 +105,7 @@ int run_surface(const CommandLine& command) {
     const int i = static_cast<int>(c.input);
     if (c.value < kb.input_min(i) || c.value > kb.input_max(i)) {
       std::fprintf(stderr, "Input value out of range: input %d %s is %d to %d, %lld given\n", i,
-                   kb.input_name(i), kb.input_min(i), kb.input_max(i), c.value);
+                   shown(kb.input_name(i)).c_str(), kb.input_min(i), kb.input_max(i), c.value);
       return kExitFailed;
     }
     st.crisp_inputs[i] = static_cast<std::int16_t>(c.value);
@@ -118,7 +118,7 @@ int run_surface(const CommandLine& command) {
   } else {
     print_text(kb, static_cast<int>(*output), samples);
   }
-  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
+  return finish_standard_output();
 }
 
 }  // namespace nevra::cli

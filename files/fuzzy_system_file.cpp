@@ -1,10 +1,12 @@
 #include "files/fuzzy_system_file.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "files/field_reader.h"
 #include "files/knb_file.h"
+#include "files/knowledge_base_text.h"
 #include "files/text_output.h"
 #include "files/token_reader.h"
 #include "files/version.h"
@@ -160,9 +162,21 @@ bool FuzzySystemReader::real(std::int16_t& out, const std::string& what) {
   return single(v, t, what) && scaled_real(out, v, t, what);
 }
 
+// The writer prints stored / SCALE with six decimals, and reading that in
+// single precision lands a little off the stored value: 127 at SCALE 10
+// prints 12.700000, whose float times 10 is 126.99999. Such a product, as
+// close to a whole number as printing and reading can bring it, is that
+// number, so a saved file reads back as it was; any other is truncated.
+double stored_value(double value, int scale) {
+  const double product = value * scale;
+  const double nearest = std::nearbyint(product);
+  const double noise = 5e-7 * scale + std::fabs(product) * 0x1p-23;
+  return std::fabs(product - nearest) <= noise ? nearest : std::trunc(product);
+}
+
 bool FuzzySystemReader::scaled_real(std::int16_t& out, double value, std::string_view t,
                                     const std::string& what) {
-  const double stored = std::trunc(value * kb_.SCALE);
+  const double stored = stored_value(value, kb_.SCALE);
   if (!(stored >= INT16_MIN && stored <= INT16_MAX)) {
     return fail_here(what, quoted_token(t) + " times SCALE " + std::to_string(kb_.SCALE) +
                                " does not fit 16 bits");
@@ -323,6 +337,16 @@ bool FuzzySystemReader::read_rules() {
   return true;
 }
 
+// A fuzzy system file begins with the product word and its version, then
+// the SCALE line. A KNB file begins with the first input's name, which may
+// begin with the product word too, but its minimum and maximum follow as
+// whole numbers, where a fuzzy system file has the version and a word.
+bool is_fuzzy_system_text(std::string_view word, std::string_view second,
+                          std::optional<std::string_view> third) {
+  if (!word.starts_with("NEVRA")) return false;
+  return !(parse_whole_int(second) && third && parse_whole_int(*third));
+}
+
 }  // namespace
 
 std::string fuzzy_system_file_text(const KnowledgeBase& kb) {
@@ -339,13 +363,15 @@ int write_fuzzy_system_file(std::FILE* out, const KnowledgeBase& kb) {
 }
 
 ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std::FILE* messages) {
+  if (const auto refusal = check_knowledge_base_text(text)) return ReadResult::failure(*refusal);
   TokenReader tokens(text);
   const auto word = tokens.next();
   const auto version = tokens.next();
   if (!word || !version) {
     return ReadResult::failure("the file ends early: expected the product word and the version");
   }
-  if (!word->starts_with("NEVRA")) return read_knb_text(text, kb);
+  TokenReader ahead = tokens;
+  if (!is_fuzzy_system_text(*word, *version, ahead.next())) return read_knb_text(text, kb);
 
   KnowledgeBase scratch;
   FuzzySystemReader reader(tokens, scratch, messages);
@@ -363,7 +389,7 @@ ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std:
 
 ReadResult read_fuzzy_system_file(std::FILE* in, KnowledgeBase& kb, std::FILE* messages) {
   std::string text;
-  if (const auto error = read_all_and_close(in, text)) return ReadResult::failure(*error);
+  if (const auto error = read_knowledge_base_bytes(in, text)) return ReadResult::failure(*error);
   return read_fuzzy_system_text(text, kb, messages);
 }
 

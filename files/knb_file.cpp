@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "files/field_reader.h"
+#include "files/knowledge_base_text.h"
 #include "files/text_output.h"
 #include "files/token_reader.h"
 #include "kb/scaled_domain.h"
@@ -52,9 +53,13 @@ bool is_antecedent_code(int code) { return code >= 0 && code <= 0x3F; }
 // Consequents: bit 7 set, output 0..3 (bit 2 clear), bit 6 clear.
 bool is_consequent_code(int code) { return code >= 0x80 && code <= 0xBF && (code & 0x44) == 0; }
 
+// The magnitude is taken in unsigned arithmetic, so that the most
+// negative code has one too.
 std::string code_text(int code) {
+  const unsigned magnitude =
+      code < 0 ? 0u - static_cast<unsigned>(code) : static_cast<unsigned>(code);
   char text[16];
-  std::snprintf(text, sizeof text, code < 0 ? "-0x%x" : "0x%x", code < 0 ? -code : code);
+  std::snprintf(text, sizeof text, code < 0 ? "-0x%x" : "0x%x", magnitude);
   return text;
 }
 
@@ -205,6 +210,8 @@ int write_knb_file(std::FILE* out, const KnowledgeBase& kb) {
 }
 
 ReadResult read_knb_text(std::string_view text, KnowledgeBase& kb) {
+  if (const auto refusal = check_knowledge_base_text(text))
+    return ReadResult::failure(*refusal, FileFormat::knb);
   TokenReader tokens(text);
   KnowledgeBase scratch;
   KnbReader reader(tokens, scratch);
@@ -219,7 +226,7 @@ ReadResult read_knb_text(std::string_view text, KnowledgeBase& kb) {
 
 ReadResult read_knb_file(std::FILE* in, KnowledgeBase& kb) {
   std::string text;
-  if (const auto error = read_all_and_close(in, text))
+  if (const auto error = read_knowledge_base_bytes(in, text))
     return ReadResult::failure(*error, FileFormat::knb);
   return read_knb_text(text, kb);
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <limits>
+
+#include "files/escaped_text.h"
 
 namespace nevra {
 namespace {
@@ -43,19 +43,6 @@ std::int32_t parse_leading(std::string_view s, int base) {
 
 }  // namespace
 
-std::optional<std::string> read_all_and_close(std::FILE* in, std::string& text) {
-  char buffer[4096];
-  std::size_t n;
-  errno = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-  const bool failed = std::ferror(in) != 0;
-  const int error = errno;
-  std::fclose(in);
-  if (!failed) return std::nullopt;
-  const std::string reason = "the file could not be read";
-  return error != 0 ? reason + ": " + std::strerror(error) : reason;
-}
-
 std::optional<std::string_view> TokenReader::next() {
   while (pos_ < text_.size() && is_separator(text_[pos_])) ++pos_;
   token_pos_ = pos_;
@@ -71,21 +58,24 @@ int TokenReader::line() const {
 
 bool TokenReader::skip_past_line_starting(std::string_view prefix) {
   while (pos_ < text_.size()) {
-    const std::size_t line_end = text_.find('\n', pos_);
-    const std::size_t rest =
-        (line_end == std::string_view::npos ? text_.size() : line_end + 1) - pos_;
-    const std::string_view piece = text_.substr(pos_, std::min(rest, kLinePiece));
-    pos_ += piece.size();
-    if (piece.starts_with(prefix)) return true;
+    // The line is searched for its end once; its pieces are then taken
+    // from it, so a long line costs time in proportion to its length.
+    const std::size_t newline = text_.find('\n', pos_);
+    const std::size_t line_end = newline == std::string_view::npos ? text_.size() : newline + 1;
+    while (pos_ < line_end) {
+      const std::string_view piece = text_.substr(pos_, std::min(line_end - pos_, kLinePiece));
+      pos_ += piece.size();
+      if (piece.starts_with(prefix)) return true;
+    }
   }
   return false;
 }
 
 std::string quoted_token(std::string_view token) {
   constexpr std::size_t kShown = 24;
-  std::string q = "\"";
-  q += token.substr(0, kShown);
-  if (token.size() > kShown) q += "...";
+  const std::size_t shown = utf8_prefix_length(token, kShown);
+  std::string q = "\"" + escaped_text(token.substr(0, shown));
+  if (shown < token.size()) q += "...";
   return q + "\"";
 }
 

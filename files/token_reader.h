@@ -11,10 +11,6 @@
 
 namespace nevra {
 
-// Reads the rest of `in` into `text` and closes it. Returns the reason
-// when a read error occurred (the stream is closed either way).
-std::optional<std::string> read_all_and_close(std::FILE* in, std::string& text);
-
 class TokenReader {
  public:
   explicit TokenReader(std::string_view text) : text_(text) {}
@@ -38,7 +34,8 @@ class TokenReader {
   std::size_t token_pos_ = 0;
 };
 
-// A token quoted for a message, shortened when long.
+// A token quoted for a message, shortened when long (never inside a
+// character) and with control characters and invalid bytes escaped.
 std::string quoted_token(std::string_view token);
 
 // The whole token as a decimal integer with an optional sign; nothing when

@@ -60,8 +60,9 @@ TEST(FuzzySystemFile, ReplacesEverySlotOfThePreviousKnowledgeBase) {
 }
 
 // 127 at SCALE 10 writes 12.700000; the float nearest 12.7 lies below it,
-// so it reads back as 126. 162 writes 16.200000 (the division is in double).
-TEST(FuzzySystemFile, ScaleTenWritesDividedAndReadsBackTruncated) {
+// yet it reads back as 127. 162 writes 16.200000 (the division is in
+// double). A value between whole stored values is still truncated.
+TEST(FuzzySystemFile, ScaleTenWritesDividedAndReadsBackAsItWas) {
   KnowledgeBase kb = room_fan();
   kb.SCALE = 10;
   kb.set_input_max(0, 127);
@@ -72,8 +73,31 @@ TEST(FuzzySystemFile, ScaleTenWritesDividedAndReadsBackTruncated) {
   EXPECT_NE(text.find("5.000000 16.200000 10.000000 10.000000\n"), std::string::npos);
   const KnowledgeBase back = read_ok(text);
   EXPECT_EQ(back.SCALE, 10);
-  EXPECT_EQ(back.input_max(0), 126);
+  EXPECT_EQ(back.input_max(0), 127);
   EXPECT_EQ(back.input_mf_point(0, 1, 1), 162);
+
+  std::string between = text;
+  between.replace(between.find("12.700000"), 9, "12.790000");
+  between.replace(between.find("16.200000"), 9, "-0.15");
+  EXPECT_EQ(read_ok(between).input_max(0), 127);
+  EXPECT_EQ(read_ok(between).input_mf_point(0, 1, 1), -1);
+}
+
+// Every stored value at every SCALE that leaves room for it survives a
+// save and a read: printing with six decimals and reading in single
+// precision must not move it.
+TEST(FuzzySystemFile, StoredValuesSurviveWritingAndReadingAtAnyScale) {
+  for (const int scale : {1, 3, 7, 10, 100, 999, 1000, 4096, 32767}) {
+    KnowledgeBase kb = room_fan();
+    kb.SCALE = static_cast<std::int16_t>(scale);
+    for (int v = -32768; v <= 32767; v += 1 + (v & 0xFF)) {
+      kb.set_input_max(0, static_cast<std::int16_t>(v));
+      kb.set_input_mf_point(0, 0, 2, static_cast<std::int16_t>(-v - 1));
+      const KnowledgeBase back = read_ok(fuzzy_system_file_text(kb));
+      ASSERT_EQ(back.input_max(0), v) << "SCALE " << scale;
+      ASSERT_EQ(back.input_mf_point(0, 0, 2), -v - 1) << "SCALE " << scale;
+    }
+  }
 }
 
 TEST(FuzzySystemFile, TwoPointsPerFunctionReadAsATriangle) {
