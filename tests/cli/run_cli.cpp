@@ -36,8 +36,15 @@ std::string make_temp_dir() {
   return ::mkdtemp(path);
 }
 
-CliRun run_cli(const std::vector<std::string>& args, const std::string& dir) {
-  const std::string out_path = temp_path(), err_path = temp_path();
+namespace {
+
+// Runs nevra-cli; standard output goes to `stdout_path` when given (opened
+// for appending when `append`), else to a file that run.out collects.
+CliRun run_with(const std::vector<std::string>& args, const std::string& dir,
+                const std::string& stdout_path, bool append) {
+  const std::string out_path = stdout_path.empty() ? temp_path() : stdout_path;
+  const std::string err_path = temp_path();
+  const int out_flags = O_WRONLY | (append ? O_APPEND : O_TRUNC);
   std::vector<std::string> argv_text = {NEVRA_CLI};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -47,7 +54,7 @@ CliRun run_cli(const std::vector<std::string>& args, const std::string& dir) {
   const pid_t pid = ::fork();
   if (pid == 0) {
     const int in = ::open("/dev/null", O_RDONLY);
-    const int out = ::open(out_path.c_str(), O_WRONLY | O_TRUNC);
+    const int out = ::open(out_path.c_str(), out_flags);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_TRUNC);
     ::dup2(in, 0);
     ::dup2(out, 1);
@@ -60,11 +67,24 @@ CliRun run_cli(const std::vector<std::string>& args, const std::string& dir) {
   ::waitpid(pid, &wait_status, 0);
   CliRun run;
   run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-  run.out = read_file(out_path);
+  if (stdout_path.empty()) {
+    run.out = read_file(out_path);
+    ::unlink(out_path.c_str());
+  }
   run.err = read_file(err_path);
-  ::unlink(out_path.c_str());
   ::unlink(err_path.c_str());
   return run;
+}
+
+}  // namespace
+
+CliRun run_cli(const std::vector<std::string>& args, const std::string& dir) {
+  return run_with(args, dir, "", false);
+}
+
+CliRun run_cli_to(const std::vector<std::string>& args, const std::string& stdout_path,
+                  bool append) {
+  return run_with(args, "", stdout_path, append);
 }
 
 }  // namespace nevra::testing

@@ -16,6 +16,12 @@ struct CliRun {
 // with standard input empty.
 CliRun run_cli(const std::vector<std::string>& args, const std::string& dir = "");
 
+// As run_cli, with standard output going to the file `stdout_path` (left
+// there; run.out stays empty), opened for appending as the shell's ">>"
+// does when `append`, else as ">" does.
+CliRun run_cli_to(const std::vector<std::string>& args, const std::string& stdout_path,
+                  bool append = false);
+
 // A fresh empty directory under the system's temporary directory.
 std::string make_temp_dir();
 
