@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "codegen/ansi_c_generator.h"
-#include "codegen/asm_generators.h"
+#include "codegen/targets.h"
 #include "files/escaped_text.h"
 #include "files/fuzzy_system_file.h"
 #include "files/knb_file.h"
-#include "files/print_file.h"
 #include "kb/knowledge_base.h"
 
 namespace nevra::fuzz {
@@ -78,12 +76,11 @@ bool read_checked(Reader read, std::string_view input, KnowledgeBase& kb, ReadRe
 
 // The format's own writer writes a file that reads back equal.
 void check_reads_back(const KnowledgeBase& kb, FileFormat format) {
-  KnowledgeBase copy = kb;
   int status = -1;
   const std::string text =
       format == FileFormat::knb
-          ? written([&](std::FILE* out) { return write_knb_file(out, copy); }, status)
-          : written([&](std::FILE* out) { return write_fuzzy_system_file(out, copy); }, status);
+          ? written([&](std::FILE* out) { return write_knb_file(out, kb); }, status)
+          : written([&](std::FILE* out) { return write_fuzzy_system_file(out, kb); }, status);
   require(status == 0, "the writer of the format read succeeds");
   KnowledgeBase back = kb;  // reading a fuzzy system file keeps the flag
   const ReadResult again = read_fuzzy_system_text(text, back, nullptr);
@@ -97,35 +94,17 @@ std::FILE* nowhere() {
   return null;
 }
 
-// Every writer a user can choose, on a knowledge base that a reader took.
+// Every output target a user can choose, on a knowledge base that a reader
+// took; a target that refuses the knowledge base writes nothing.
 void check_every_writer(const KnowledgeBase& kb) {
-  KnowledgeBase copy = kb;
-  const struct {
-    const char* name;
-    int (*write)(std::FILE* out, KnowledgeBase& kb);
-  } writers[] = {
-      {"nvb", [](std::FILE* out, KnowledgeBase& k) { return write_fuzzy_system_file(out, k); }},
-      {"knb", [](std::FILE* out, KnowledgeBase& k) { return write_knb_file(out, k); }},
-      {"print", [](std::FILE* out, KnowledgeBase& k) { return write_print_file(out, k); }},
-      {"varda", [](std::FILE* out, KnowledgeBase& k) { return write_varda_asm(out, k); }},
-      {"tolma", [](std::FILE* out, KnowledgeBase& k) { return write_tolma_asm(out, k); }},
-      {"serin", [](std::FILE* out, KnowledgeBase& k) { return write_serin_asm(out, k); }},
-      {"kadex", [](std::FILE* out, KnowledgeBase& k) { return write_kadex_asm(out, k); }},
-      {"piral", [](std::FILE* out, KnowledgeBase& k) { return write_piral_asm(out, k); }},
-      {"c",
-       [](std::FILE* out, KnowledgeBase& k) {
-         return write_ansi_c(out, k, "/nonexistent/Fuzzy.alg", nowhere()).status;
-       }},
-      {"qx",
-       [](std::FILE* out, KnowledgeBase& k) {
-         if (k.num_rules >= kQxMaxRules) return std::fclose(out);  // refused before writing
-         return write_qx_template(out, k);
-       }},
-  };
-  for (const auto& w : writers) {
+  TargetOptions options;
+  options.algorithm_file = "/nonexistent/Fuzzy.alg";
+  options.messages = nowhere();
+  for (const OutputTarget& target : output_targets()) {
+    if (target.refusal && target.refusal(kb)) continue;
     int status = -1;
-    written([&](std::FILE* out) { return w.write(out, copy); }, status);
-    require(status == 0, "no writer fails on a knowledge base a reader took", w.name);
+    written([&](std::FILE* out) { return target.write(out, kb, options).status; }, status);
+    require(status == 0, "no writer fails on a knowledge base a reader took", target.name);
   }
 }
 
@@ -151,12 +130,11 @@ void fuzz_read_write_read(std::string_view input) {
   check_every_writer(kb);
   check_reads_back(kb, result.format);
   // The other format's file is at least taken for what it is.
-  KnowledgeBase copy = kb;
   int status = -1;
   const bool was_knb = result.format == FileFormat::knb;
   const std::string other =
-      was_knb ? written([&](std::FILE* out) { return write_fuzzy_system_file(out, copy); }, status)
-              : written([&](std::FILE* out) { return write_knb_file(out, copy); }, status);
+      was_knb ? written([&](std::FILE* out) { return write_fuzzy_system_file(out, kb); }, status)
+              : written([&](std::FILE* out) { return write_knb_file(out, kb); }, status);
   KnowledgeBase back;
   const ReadResult again = read_fuzzy_system_text(other, back, nullptr);
   require(again.format == (was_knb ? FileFormat::fuzzy_system : FileFormat::knb),
