@@ -27,33 +27,61 @@ struct AsmDialect {
   AsmLayout layout;
 };
 
-// clang-format off
 inline constexpr AsmDialect kVardaDialect = {
-    "VARDA", "*\tVARDA assembly file\n", "",
-    "\t\tFCB\t$%02x,$%02x,$%02x,$%02x,$%02x,$%02x\t; %16s\n",
-    "\t\tFCB\t$%02x\t\t; %16s\n",  "\t\tFCB\t$%02x\n", "END_OF_RULE\tFCB\t$ff\n",
-    "DEFVER\tFCC\t'%s'\n", AsmLayout::kVarda};
+    .name = "VARDA",
+    .target_line = "*\tVARDA assembly file\n",
+    .preamble = "",
+    .input_mf_row = "\t\tFCB\t$%02x,$%02x,$%02x,$%02x,$%02x,$%02x\t; %16s\n",
+    .singleton_row = "\t\tFCB\t$%02x\t\t; %16s\n",
+    .rule_byte_row = "\t\tFCB\t$%02x\n",
+    .end_of_rules = "END_OF_RULE\tFCB\t$ff\n",
+    .version_line = "DEFVER\tFCC\t'%s'\n",
+    .layout = AsmLayout::kVarda,
+};
 inline constexpr AsmDialect kTolmaDialect = {
-    "TOLMA", "*\tTOLMA assembly file\n", "",
-    "\t\tFCB\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
-    "\t\tFCB\t$%02x\t\t; %16s\n",  "\t\tFCB\t$%02x\n", "END_OF_RULE\tFCB\t$ff\n",
-    "DEFVER\tFCC\t'%s'\n", AsmLayout::kPacked};
+    .name = "TOLMA",
+    .target_line = "*\tTOLMA assembly file\n",
+    .preamble = "",
+    .input_mf_row = "\t\tFCB\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
+    .singleton_row = "\t\tFCB\t$%02x\t\t; %16s\n",
+    .rule_byte_row = "\t\tFCB\t$%02x\n",
+    .end_of_rules = "END_OF_RULE\tFCB\t$ff\n",
+    .version_line = "DEFVER\tFCC\t'%s'\n",
+    .layout = AsmLayout::kPacked,
+};
 inline constexpr AsmDialect kSerinDialect = {
-    "SERIN", "*\tSERIN assembly file\n", "",
-    "\t\tFCB\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
-    "\t\tDC.W\t$%04x\t\t; %16s\n", "\t\tFCB\t$%02x\n", "END_OF_RULE\tFCB\t$ff\n",
-    "DEFVER\tFCC\t'%s'\n", AsmLayout::kPacked};
+    .name = "SERIN",
+    .target_line = "*\tSERIN assembly file\n",
+    .preamble = "",
+    .input_mf_row = "\t\tFCB\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
+    .singleton_row = "\t\tDC.W\t$%04x\t\t; %16s\n",
+    .rule_byte_row = "\t\tFCB\t$%02x\n",
+    .end_of_rules = "END_OF_RULE\tFCB\t$ff\n",
+    .version_line = "DEFVER\tFCC\t'%s'\n",
+    .layout = AsmLayout::kPacked,
+};
 inline constexpr AsmDialect kKadexDialect = {
-    "KADEX", "*\tKADEX assembly file\n", "\tsection\tcode\n\torg\tcsect\n\teven\n",
-    "\t\tdc.w\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
-    "\t\tdc.w\t$%02x\t\t; %16s\n",  "\t\tdc.b\t$%02x\n", "END_OF_RULE\tdc.b\t$ff\n",
-    "DEFVER\tdc.b\t'%s'\n", AsmLayout::kPacked};
+    .name = "KADEX",
+    .target_line = "*\tKADEX assembly file\n",
+    .preamble = "\tsection\tcode\n\torg\tcsect\n\teven\n",
+    .input_mf_row = "\t\tdc.w\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
+    .singleton_row = "\t\tdc.w\t$%02x\t\t; %16s\n",
+    .rule_byte_row = "\t\tdc.b\t$%02x\n",
+    .end_of_rules = "END_OF_RULE\tdc.b\t$ff\n",
+    .version_line = "DEFVER\tdc.b\t'%s'\n",
+    .layout = AsmLayout::kPacked,
+};
 inline constexpr AsmDialect kPiralDialect = {
-    "PIRAL", "*\tPIRAL assembly file\n", "",
-    "\t\tFCB\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
-    "\t\tFCB\t$%02x\t\t; %16s\n",  "\t\tFCB\t$%02x\n", "END_OF_RULE\tFCB\t$ff\n",
-    "DEFVER\tFCC\t'%s'\n", AsmLayout::kPacked};
-// clang-format on
+    .name = "PIRAL",
+    .target_line = "*\tPIRAL assembly file\n",
+    .preamble = "",
+    .input_mf_row = "\t\tFCB\t$%02x,$%02x,$%02x,$%02x\t; %16s\n",
+    .singleton_row = "\t\tFCB\t$%02x\t\t; %16s\n",
+    .rule_byte_row = "\t\tFCB\t$%02x\n",
+    .end_of_rules = "END_OF_RULE\tFCB\t$ff\n",
+    .version_line = "DEFVER\tFCC\t'%s'\n",
+    .layout = AsmLayout::kPacked,
+};
 
 inline constexpr const AsmDialect* kAsmDialects[] = {&kVardaDialect, &kTolmaDialect, &kSerinDialect,
                                                      &kKadexDialect, &kPiralDialect};

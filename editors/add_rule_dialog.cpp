@@ -176,7 +176,7 @@ void on_control(AddRuleState& s, int id) {
       on_mf(s);
       break;
     default:
-      report_unrecognized_control(s.tk(), "DLG_104");
+      report_unrecognized_control(s.tk(), kAddRuleDialogId);
       break;
   }
 }
@@ -201,8 +201,9 @@ void handle_event(AddRuleState& s, Window win, const Event& e) {
 
 void open_add_rule_dialog(App& app, RuleWorkingCopy& copy) {
   AddRuleState state(app, copy);
-  app.tk.create_res_dialog(
-      104, [&state](Window win, const Event& e) { return handle_event(state, win, e); });
+  app.tk.create_res_dialog(kAddRuleDialogId, [&state](Window win, const Event& e) {
+    return handle_event(state, win, e);
+  });
 }
 
 }  // namespace nevra

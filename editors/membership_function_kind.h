@@ -18,8 +18,7 @@ struct MfHitBand {
 };
 
 struct MfWindowKind {
-  int resource_id;
-  const char* resource_name;
+  int resource_id;    // WIN_501, WIN_502
   int max_variables;  // slots of the working copy: 8 inputs or 4 outputs
   int points;         // per membership function: P1..P4, or the one position
   // Which points carry their marker at the top of the plot (P2 and P3 of a

@@ -358,7 +358,7 @@ void control(MfWindowState& s, const ControlData& c) {
       s.tk.close_window(s.win);
       break;
     default:
-      report_unrecognized_control(s.tk, s.kind.resource_name);
+      report_unrecognized_control(s.tk, s.kind.resource_id);
       break;
   }
 }

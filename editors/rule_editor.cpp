@@ -133,7 +133,7 @@ void on_control(EditRulesState& s, int id) {
       on_list_selection(s);
       break;
     default:
-      report_unrecognized_control(s.tk(), "DLG_103");
+      report_unrecognized_control(s.tk(), kEditRulesDialogId);
       break;
   }
 }
@@ -158,8 +158,9 @@ void handle_event(EditRulesState& s, Window win, const Event& e) {
 
 void open_rule_editor(App& app) {
   EditRulesState state(app);
-  app.tk.create_res_dialog(
-      103, [&state](Window win, const Event& e) { return handle_event(state, win, e); });
+  app.tk.create_res_dialog(kEditRulesDialogId, [&state](Window win, const Event& e) {
+    return handle_event(state, win, e);
+  });
 }
 
 }  // namespace nevra

@@ -196,7 +196,7 @@ void on_control(VariableFieldsState& s, int id) {
       on_mf_count(s);
       break;
     default:
-      report_unrecognized_control(s.tk(), s.copy.kind->resource_name);
+      report_unrecognized_control(s.tk(), s.copy.kind->resource_id);
       break;
   }
 }

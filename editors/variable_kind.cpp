@@ -1,33 +1,51 @@
 #include "editors/variable_kind.h"
 
+#include "resources/dlg_101_102_variable_fields.h"
+
 namespace nevra {
 
-// clang-format off
 const VariableKind kInputKind = {
-    101, "DLG_101", kMaxInputs, kInputMfPoints,
-    &KnowledgeBase::num_inputs, &KnowledgeBase::max_input_mfs,
-    [](const KnowledgeBase& kb, int i) { return kb.num_input_mfs[i]; },
-    [](KnowledgeBase& kb, int i, std::int16_t n) { kb.num_input_mfs[i] = n; },
-    &KnowledgeBase::input_name,     &KnowledgeBase::set_input_name,
-    &KnowledgeBase::input_units,    &KnowledgeBase::set_input_units,
-    &KnowledgeBase::input_min,      &KnowledgeBase::set_input_min,
-    &KnowledgeBase::input_max,      &KnowledgeBase::set_input_max,
-    &KnowledgeBase::input_mf_name,  &KnowledgeBase::set_input_mf_name,
-    &KnowledgeBase::input_mf_point, &KnowledgeBase::set_input_mf_point,
+    .resource_id = kInputFieldsDialogId,
+    .max_variables = kMaxInputs,
+    .points_per_mf = kInputMfPoints,
+    .count = &KnowledgeBase::num_inputs,
+    .max_mfs = &KnowledgeBase::max_input_mfs,
+    .mf_count = [](const KnowledgeBase& kb, int i) { return kb.num_input_mfs[i]; },
+    .set_mf_count = [](KnowledgeBase& kb, int i, std::int16_t n) { kb.num_input_mfs[i] = n; },
+    .name = &KnowledgeBase::input_name,
+    .set_name = &KnowledgeBase::set_input_name,
+    .units = &KnowledgeBase::input_units,
+    .set_units = &KnowledgeBase::set_input_units,
+    .min = &KnowledgeBase::input_min,
+    .set_min = &KnowledgeBase::set_input_min,
+    .max = &KnowledgeBase::input_max,
+    .set_max = &KnowledgeBase::set_input_max,
+    .mf_name = &KnowledgeBase::input_mf_name,
+    .set_mf_name = &KnowledgeBase::set_input_mf_name,
+    .mf_point = &KnowledgeBase::input_mf_point,
+    .set_mf_point = &KnowledgeBase::set_input_mf_point,
 };
 
 const VariableKind kOutputKind = {
-    102, "DLG_102", kMaxOutputs, 1,
-    &KnowledgeBase::num_outputs, &KnowledgeBase::max_output_mfs,
-    [](const KnowledgeBase& kb, int o) { return kb.num_output_mfs[o]; },
-    [](KnowledgeBase& kb, int o, std::int16_t n) { kb.num_output_mfs[o] = n; },
-    &KnowledgeBase::output_name,     &KnowledgeBase::set_output_name,
-    &KnowledgeBase::output_units,    &KnowledgeBase::set_output_units,
-    &KnowledgeBase::output_min,      &KnowledgeBase::set_output_min,
-    &KnowledgeBase::output_max,      &KnowledgeBase::set_output_max,
-    &KnowledgeBase::output_mf_name,  &KnowledgeBase::set_output_mf_name,
-    &KnowledgeBase::output_mf_point, &KnowledgeBase::set_output_mf_point,
+    .resource_id = kOutputFieldsDialogId,
+    .max_variables = kMaxOutputs,
+    .points_per_mf = 1,
+    .count = &KnowledgeBase::num_outputs,
+    .max_mfs = &KnowledgeBase::max_output_mfs,
+    .mf_count = [](const KnowledgeBase& kb, int o) { return kb.num_output_mfs[o]; },
+    .set_mf_count = [](KnowledgeBase& kb, int o, std::int16_t n) { kb.num_output_mfs[o] = n; },
+    .name = &KnowledgeBase::output_name,
+    .set_name = &KnowledgeBase::set_output_name,
+    .units = &KnowledgeBase::output_units,
+    .set_units = &KnowledgeBase::set_output_units,
+    .min = &KnowledgeBase::output_min,
+    .set_min = &KnowledgeBase::set_output_min,
+    .max = &KnowledgeBase::output_max,
+    .set_max = &KnowledgeBase::set_output_max,
+    .mf_name = &KnowledgeBase::output_mf_name,
+    .set_mf_name = &KnowledgeBase::set_output_mf_name,
+    .mf_point = &KnowledgeBase::output_mf_point,
+    .set_mf_point = &KnowledgeBase::set_output_mf_point,
 };
-// clang-format on
 
 }  // namespace nevra

@@ -12,10 +12,9 @@
 namespace nevra {
 
 struct VariableKind {
-  int resource_id;            // 101, 102
-  const char* resource_name;  // "DLG_101", "DLG_102"
-  int max_variables;          // 8 inputs, 4 outputs
-  int points_per_mf;          // 4 trapezoid points, 1 singleton position
+  int resource_id;    // DLG_101, DLG_102
+  int max_variables;  // 8 inputs, 4 outputs
+  int points_per_mf;  // 4 trapezoid points, 1 singleton position
 
   std::int16_t KnowledgeBase::*count;    // num_inputs, num_outputs
   std::int16_t KnowledgeBase::*max_mfs;  // max_input_mfs, max_output_mfs

@@ -3,6 +3,11 @@
 // differ.
 #pragma once
 
+namespace nevra {
+constexpr int kInputFieldsDialogId = 101;
+constexpr int kOutputFieldsDialogId = 102;
+}  // namespace nevra
+
 namespace nevra::variable_fields {
 
 constexpr int kOk = 1;

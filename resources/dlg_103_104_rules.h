@@ -1,6 +1,11 @@
 // Control ids of the Edit Rules (DLG_103) and Add Rule (DLG_104) dialogs.
 #pragma once
 
+namespace nevra {
+constexpr int kEditRulesDialogId = 103;
+constexpr int kAddRuleDialogId = 104;
+}  // namespace nevra
+
 namespace nevra::edit_rules {
 
 constexpr int kOk = 1;

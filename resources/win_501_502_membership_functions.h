@@ -5,6 +5,9 @@
 
 namespace nevra {
 
+constexpr int kInputMfWindowId = 501;
+constexpr int kOutputMfWindowId = 502;
+
 namespace mf_grid {
 constexpr int kRows = 8;        // one row per membership function slot
 constexpr int kFirstName = 1;   // name field of mf j: 1 + j

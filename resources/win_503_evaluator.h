@@ -1,6 +1,10 @@
 // Control ids of the Fuzzy Logic Evaluator window (WIN_503).
 #pragma once
 
+namespace nevra {
+constexpr int kEvaluatorWindowId = 503;
+}  // namespace nevra
+
 namespace nevra::win_503 {
 
 constexpr int kCrispIn = 1;     // crisp value of the selected input

@@ -128,7 +128,7 @@ struct ControlData {
 };
 
 struct MouseData {
-  Point where;
+  Point where = {};
   bool shift = false;
   bool control = false;
   int button = 0;
@@ -142,76 +142,32 @@ struct CommandData {
 
 struct Event {
   EventKind kind = EventKind::create;
-  ControlData ctl;     // control
-  MouseData mouse;     // mouse_*
-  CommandData cmd;     // command
-  bool query = false;  // quit: true when the environment asks whether it may quit
+  ControlData ctl = {};  // control
+  MouseData mouse = {};  // mouse_*
+  CommandData cmd = {};  // command
+  bool query = false;    // quit: true when the environment asks whether it may quit
 
-  static Event of(EventKind kind) {
-    Event e;
-    e.kind = kind;
-    return e;
-  }
-  static Event button(int id) {
-    Event e;
-    e.kind = EventKind::control;
-    e.ctl.id = id;
-    e.ctl.notify = ControlNotify::button;
-    return e;
-  }
+  static Event of(EventKind kind) { return {.kind = kind}; }
+  static Event button(int id) { return control({.id = id, .notify = ControlNotify::button}); }
   static Event list_select(int id) {
-    Event e;
-    e.kind = EventKind::control;
-    e.ctl.id = id;
-    e.ctl.notify = ControlNotify::list_select;
-    return e;
+    return control({.id = id, .notify = ControlNotify::list_select});
   }
   static Event edit_focus(int id, bool gained) {
-    Event e;
-    e.kind = EventKind::control;
-    e.ctl.id = id;
-    e.ctl.notify = ControlNotify::edit_focus;
-    e.ctl.focus_gained = gained;
-    return e;
+    return control({.id = id, .notify = ControlNotify::edit_focus, .focus_gained = gained});
   }
-  static Event edit_text(int id) {
-    Event e;
-    e.kind = EventKind::control;
-    e.ctl.id = id;
-    e.ctl.notify = ControlNotify::edit_text;
-    return e;
-  }
+  static Event edit_text(int id) { return control({.id = id, .notify = ControlNotify::edit_text}); }
   static Event scroll(int id, ScrollAction action, int pos = 0) {
-    Event e;
-    e.kind = EventKind::control;
-    e.ctl.id = id;
-    e.ctl.notify = ControlNotify::scroll;
-    e.ctl.scroll = action;
-    e.ctl.thumb_pos = pos;
-    return e;
+    return control({.id = id, .notify = ControlNotify::scroll, .scroll = action, .thumb_pos = pos});
   }
+  static Event control(ControlData data) { return {.kind = EventKind::control, .ctl = data}; }
   static Event mouse_at(EventKind kind, int h, int v) {
-    Event e;
-    e.kind = kind;
-    e.mouse.where = {h, v};
-    return e;
+    return {.kind = kind, .mouse = {.where = {h, v}}};
   }
-  static Event command(int id) {
-    Event e;
-    e.kind = EventKind::command;
-    e.cmd.id = id;
-    return e;
-  }
-  static Event quit(bool query) {
-    Event e;
-    e.kind = EventKind::quit;
-    e.query = query;
-    return e;
-  }
+  static Event command(int id) { return {.kind = EventKind::command, .cmd = {.id = id}}; }
+  static Event quit(bool query) { return {.kind = EventKind::quit, .query = query}; }
 };
 
-// An event handler. The return value is ignored by the program's handlers
-// (they return 0), as the toolkit's callers expect.
+// An event handler.
 using EventHandler = std::function<void(Window, const Event&)>;
 
 // ---- Files and start-up --------------------------------------------------

@@ -1,16 +1,11 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "toolkit/toolkit.h"
 
 namespace nevra {
 
-// The error box for a control id a handler does not handle:
-// Unrecognized control in "DLG_101".
-inline void report_unrecognized_control(Toolkit& tk, std::string_view resource_name) {
-  tk.error("Unrecognized control in \"" + std::string(resource_name) + "\"");
-}
+// The error box for a control id a handler of resource `resource_id` does
+// not handle: Unrecognized control in "DLG_101".
+void report_unrecognized_control(Toolkit& tk, int resource_id);
 
 }  // namespace nevra

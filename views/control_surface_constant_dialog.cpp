@@ -111,7 +111,7 @@ void constant_dialog_handler(ConstantDialogState& s, Window dlg, const Event& e)
         case kValue:
           break;  // typing needs no answer
         default:
-          report_unrecognized_control(s.app.tk, "DLG_106");
+          report_unrecognized_control(s.app.tk, kSurfaceConstantDialogId);
           break;
       }
       break;

@@ -96,7 +96,7 @@ void axes_dialog_handler(App& app, Window dlg, const Event& e) {
           choose_output(app, dlg);
           break;
         default:
-          report_unrecognized_control(app.tk, "DLG_105");
+          report_unrecognized_control(app.tk, kSurfaceAxesDialogId);
           break;
       }
       break;

@@ -40,7 +40,7 @@ void surface_window_handler(App& app, Window win, const Event& e) {
           app.tk.close_window(win);
           break;
         default:
-          report_unrecognized_control(app.tk, "WIN_504");
+          report_unrecognized_control(app.tk, kSurfaceWindowId);
           break;
       }
       break;

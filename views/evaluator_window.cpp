@@ -26,8 +26,6 @@ namespace {
 
 using namespace win_503;
 
-constexpr const char* kResourceName = "WIN_503";
-
 struct EvaluatorState {
   explicit EvaluatorState(App& a) : app(a), tk(a.tk), kb(*a.kb) {}
 
@@ -296,7 +294,7 @@ void control(EvaluatorState& s, const ControlData& c) {
       s.tk.close_window(s.win);
       break;
     default:
-      report_unrecognized_control(s.tk, kResourceName);
+      report_unrecognized_control(s.tk, kEvaluatorWindowId);
       break;
   }
 }
@@ -340,7 +338,7 @@ void open_evaluator_window(App& app) {
     return;
   }
   auto state = std::make_shared<EvaluatorState>(app);
-  app.tk.create_res_window(503, app.tk.task_window(),
+  app.tk.create_res_window(kEvaluatorWindowId, app.tk.task_window(),
                            [state](Window win, const Event& e) { return handle(*state, win, e); });
 }
 
