@@ -25,6 +25,7 @@ constexpr Verb kVerbs[] = {
   {"generate", run_generate, "nevra-cli generate TARGET FILE [-o OUT] [--alg PATH]"},
   {"eval",     run_eval,     "nevra-cli eval FILE [X ...] [--json]"},
   {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]"},
+  {"fidelity", run_fidelity, "nevra-cli fidelity FILE [--against ORIGINAL] [--points N] [--suggest] [--json]"},
 };
 // clang-format on
 

@@ -10,5 +10,6 @@ int run_check(const CommandLine& command);
 int run_generate(const CommandLine& command);
 int run_eval(const CommandLine& command);
 int run_surface(const CommandLine& command);
+int run_fidelity(const CommandLine& command);
 
 }  // namespace nevra::cli

@@ -76,6 +76,12 @@ TEST(FidelitySampling, TheHypercubeRepeatsFromItsSeed) {
     differ += point_of(first, k) != point_of(other, k);
   }
   EXPECT_GT(differ, 40);
+  // The strata are shuffled apart per input: two inputs do not rise together.
+  int rising_together = 0;
+  for (long long k = start + 1; k < first.size(); ++k)
+    rising_together += (point_of(first, k)[0] > point_of(first, k - 1)[0]) ==
+                       (point_of(first, k)[2] > point_of(first, k - 1)[2]);
+  EXPECT_LT(rising_together, 40);
 }
 
 }  // namespace
