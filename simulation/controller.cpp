@@ -1,0 +1,47 @@
+#include "simulation/controller.h"
+
+#include <cmath>
+#include <memory>
+
+#include "inference/compiled_engine.h"
+
+namespace nevra {
+namespace {
+
+// The engine keeps a reference to its knowledge base, so both live together.
+struct EightBitEngine {
+  explicit EightBitEngine(const KnowledgeBase& source) : kb(source), engine(kb) {}
+  KnowledgeBase kb;
+  CompiledEngine engine;
+  InferenceState state;
+
+  ControllerOutputs evaluate(std::span<const double> inputs) {
+    for (int i = 0; i < kb.num_inputs; ++i) {
+      state.crisp_inputs[i] =
+          to_stored_input(inputs[i], kb.SCALE, kb.input_min(i), kb.input_max(i));
+    }
+    engine.evaluate_crisp(state);
+    ControllerOutputs outputs;
+    for (int o = 0; o < kb.num_outputs; ++o) {
+      if (state.scaled_outputs[o] != NO_OUTPUT)
+        outputs[o] = static_cast<double>(state.crisp_outputs[o]) / kb.SCALE;
+    }
+    return outputs;
+  }
+};
+
+}  // namespace
+
+std::int16_t to_stored_input(double value, int scale, std::int16_t min, std::int16_t max) {
+  double stored = std::round(value * scale);  // half away from zero
+  if (stored < min) stored = min;
+  if (stored > max) stored = max;
+  return static_cast<std::int16_t>(stored);
+}
+
+Controller eight_bit_controller(const KnowledgeBase& kb) {
+  auto engine = std::make_shared<EightBitEngine>(kb);
+  return [engine](std::span<const double> inputs) { return engine->evaluate(inputs); };
+}
+
+}  // namespace nevra

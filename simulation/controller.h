@@ -1,0 +1,30 @@
+// The controllers that run in the loop. Each takes the controller inputs
+// in design units (stored units / SCALE) in the knowledge base's input
+// order, and gives each output in design units, or nothing when no rule
+// carries weight on it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "kb/knowledge_base.h"
+
+namespace nevra {
+
+using ControllerOutputs = std::array<std::optional<double>, kMaxOutputs>;
+using Controller = std::function<ControllerOutputs(std::span<const double> inputs)>;
+
+// The crisp input the 8-bit engine gets for a real value: value x SCALE,
+// rounded half away from zero, clamped into min..max as the evaluator
+// window clamps (below min gives min, then above max gives max).
+// REQUIRES: value is finite.
+std::int16_t to_stored_input(double value, int scale, std::int16_t min, std::int16_t max);
+
+// The 8-bit engine on a copy of kb, compiled once: inputs through
+// to_stored_input, outputs the crisp outputs / SCALE.
+Controller eight_bit_controller(const KnowledgeBase& kb);
+
+}  // namespace nevra
