@@ -26,6 +26,7 @@ constexpr Verb kVerbs[] = {
   {"eval",     run_eval,     "nevra-cli eval FILE [X ...] [--json]"},
   {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]"},
   {"fidelity", run_fidelity, "nevra-cli fidelity FILE [--against ORIGINAL] [--points N] [--suggest] [--json]"},
+  {"simulate", run_simulate, "nevra-cli simulate FILE PLANT [--against ORIGINAL] [--csv | --json] [-o OUT]"},
 };
 // clang-format on
 

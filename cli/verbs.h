@@ -11,5 +11,6 @@ int run_generate(const CommandLine& command);
 int run_eval(const CommandLine& command);
 int run_surface(const CommandLine& command);
 int run_fidelity(const CommandLine& command);
+int run_simulate(const CommandLine& command);
 
 }  // namespace nevra::cli

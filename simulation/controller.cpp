@@ -44,4 +44,9 @@ Controller eight_bit_controller(const KnowledgeBase& kb) {
   return [engine](std::span<const double> inputs) { return engine->evaluate(inputs); };
 }
 
+Controller float_model_controller(const KnowledgeBase& kb) {
+  auto model = std::make_shared<const FloatModel>(kb);
+  return [model](std::span<const double> inputs) { return model->evaluate(inputs); };
+}
+
 }  // namespace nevra

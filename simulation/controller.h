@@ -10,11 +10,12 @@
 #include <optional>
 #include <span>
 
+#include "interop/float_model.h"
 #include "kb/knowledge_base.h"
 
 namespace nevra {
 
-using ControllerOutputs = std::array<std::optional<double>, kMaxOutputs>;
+using ControllerOutputs = FloatOutputs;
 using Controller = std::function<ControllerOutputs(std::span<const double> inputs)>;
 
 // The crisp input the 8-bit engine gets for a real value: value x SCALE,
@@ -26,5 +27,9 @@ std::int16_t to_stored_input(double value, int scale, std::int16_t min, std::int
 // The 8-bit engine on a copy of kb, compiled once: inputs through
 // to_stored_input, outputs the crisp outputs / SCALE.
 Controller eight_bit_controller(const KnowledgeBase& kb);
+
+// The float model of kb (interop/float_model.h), which clamps each real
+// input into its input's range.
+Controller float_model_controller(const KnowledgeBase& kb);
 
 }  // namespace nevra

@@ -102,6 +102,7 @@ SimulationResult Simulation::result() const {
 std::vector<NamedController> standard_controllers(const KnowledgeBase& kb) {
   std::vector<NamedController> controllers;
   controllers.push_back({"8bit", eight_bit_controller(kb)});
+  controllers.push_back({"model", float_model_controller(kb)});
   return controllers;
 }
 
