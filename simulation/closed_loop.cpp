@@ -42,8 +42,7 @@ bool ClosedLoop::step(std::string* reason) {
     equations_->controller_inputs(inputs_);
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
       if (!std::isfinite(inputs_[i])) {
-        return fail("controller input \"" + equations_->input_name(i) + "\" is not finite",
-                    reason);
+        return fail("controller input \"" + equations_->input_name(i) + "\" is not finite", reason);
       }
     }
     const ControllerOutputs outputs = controller_(inputs_);

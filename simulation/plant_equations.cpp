@@ -73,8 +73,7 @@ class PlantEquationsCompiler {
     e.num_states_ = plant_.states.size();
     e.num_outputs_ = output_names_.size();
     e.input_names_ = input_names_;
-    e.values_ =
-        std::make_unique<double[]>(3 + num_parameters + 2 * e.num_states_ + e.num_outputs_);
+    e.values_ = std::make_unique<double[]>(3 + num_parameters + 2 * e.num_states_ + e.num_outputs_);
     double* const values = e.values_.get();
     e.t_ = values;
     values[1] = plant_.dt;
@@ -103,8 +102,8 @@ class PlantEquationsCompiler {
     e.setpoint_parser_ = compile("setpoint", plant_.setpoint, kSetpointScope);
     e.input_parsers_ = compile_controller_inputs();
     for (std::size_t k = 0; k < e.num_states_; ++k) {
-      e.derivative_parsers_.push_back(compile("derivatives." + plant_.states[k].name,
-                                              plant_.derivatives[k], kDerivativeScope));
+      e.derivative_parsers_.push_back(
+          compile("derivatives." + plant_.states[k].name, plant_.derivatives[k], kDerivativeScope));
     }
     return equations;
   }
@@ -130,7 +129,8 @@ class PlantEquationsCompiler {
   std::vector<std::unique_ptr<mu::Parser>> compile_controller_inputs() {
     for (const NamedExpression& given : plant_.controller_inputs) {
       if (std::find(input_names_.begin(), input_names_.end(), given.name) == input_names_.end())
-        refuse("controller_inputs: " + in_quotes(given.name) + " is not an input of the controller");
+        refuse("controller_inputs: " + in_quotes(given.name) +
+               " is not an input of the controller");
     }
     std::vector<std::unique_ptr<mu::Parser>> parsers;
     for (const std::string& name : input_names_) {

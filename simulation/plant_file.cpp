@@ -22,8 +22,9 @@ struct Refusal {
 
 std::string in_quotes(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
-constexpr const char* kKeys[] = {"dt",       "steps",             "method",      "parameters", "state",
-                                 "setpoint", "controller_inputs", "derivatives", "record"};
+constexpr const char* kKeys[] = {
+    "dt",          "steps", "method", "parameters", "state", "setpoint", "controller_inputs",
+    "derivatives", "record"};
 
 void check_keys(const Json& file) {
   for (const auto& [key, value] : file.items()) {
@@ -77,7 +78,8 @@ void check_name(const std::string& name, const std::string& what) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
   });
   if (!starts_well || !rest_well)
-    refuse(what + " " + in_quotes(name) + ": a name is a letter or _ followed by letters, digits, _");
+    refuse(what + " " + in_quotes(name) +
+           ": a name is a letter or _ followed by letters, digits, _");
   if (name.size() > kMaxNameLength)
     refuse(what + " " + in_quotes(name) + ": longer than " + std::to_string(kMaxNameLength) +
            " characters");
@@ -139,7 +141,8 @@ std::vector<std::string> read_derivatives(const Json& file, const PlantFile& pla
     given[k] = true;
   }
   for (std::size_t k = 0; k < given.size(); ++k) {
-    if (!given[k]) refuse("derivatives: no derivative for state " + in_quotes(plant.states[k].name));
+    if (!given[k])
+      refuse("derivatives: no derivative for state " + in_quotes(plant.states[k].name));
   }
   return derivatives;
 }
@@ -191,8 +194,7 @@ PlantFile read_plant(const Json& file) {
   plant.record = read_record(file, plant);
   if (static_cast<long long>(plant.steps) * static_cast<long long>(plant.record.size()) >
       kMaxRecordedValues)
-    refuse("steps x recorded states: more than " + std::to_string(kMaxRecordedValues) +
-           " values");
+    refuse("steps x recorded states: more than " + std::to_string(kMaxRecordedValues) + " values");
   return plant;
 }
 

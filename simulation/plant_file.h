@@ -40,12 +40,12 @@ struct PlantFile {
   double dt = 0;
   int steps = 0;
   IntegrationMethod method = IntegrationMethod::rk4;
-  std::vector<NamedValue> parameters;               // in file order
-  std::vector<NamedValue> states;                   // initial values, in file order
-  std::string setpoint;                             // names parameters, t and dt only
-  std::vector<NamedExpression> controller_inputs;   // in file order
-  std::vector<std::string> derivatives;             // one per state, in the order of states
-  std::vector<int> record;                          // indexes into states
+  std::vector<NamedValue> parameters;              // in file order
+  std::vector<NamedValue> states;                  // initial values, in file order
+  std::string setpoint;                            // names parameters, t and dt only
+  std::vector<NamedExpression> controller_inputs;  // in file order
+  std::vector<std::string> derivatives;            // one per state, in the order of states
+  std::vector<int> record;                         // indexes into states
 };
 
 // Bounds that keep a hostile file from taking the machine: the file's size,

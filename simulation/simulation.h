@@ -37,7 +37,7 @@ struct SimulationResult {
   std::vector<RunSeries> runs;            // in the order of run_names
   std::vector<StateSummary> summary;      // per recorded state
   double final_setpoint = 0;
-  double setpoint_change_time = 0;        // when the setpoint took its final value
+  double setpoint_change_time = 0;  // when the setpoint took its final value
 };
 
 class Simulation {

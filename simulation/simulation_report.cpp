@@ -69,17 +69,14 @@ std::string simulation_json(const SimulationResult& result) {
       const StepResponse& response = result.summary[s].runs[r];
       by_run[result.run_names[r]] = {
           {"overshoot", response.overshoot},
-          {"settling_time",
-           response.settling_time ? Json(*response.settling_time) : Json(nullptr)},
+          {"settling_time", response.settling_time ? Json(*response.settling_time) : Json(nullptr)},
           {"steady_state_error", response.steady_state_error}};
     }
     summary[result.state_names[s]] = {{"max_difference", result.summary[s].max_difference},
                                       {"runs", by_run}};
   }
-  const Json document = {{"t", result.t},
-                         {"setpoint", result.setpoint},
-                         {"runs", runs},
-                         {"summary", summary}};
+  const Json document = {
+      {"t", result.t}, {"setpoint", result.setpoint}, {"runs", runs}, {"summary", summary}};
   return document.dump() + "\n";
 }
 
@@ -88,8 +85,7 @@ std::string simulation_summary(const SimulationResult& result) {
   char line[256];
   std::snprintf(line, sizeof line, "%zu steps to t = %s; final setpoint %s from t = %s\n",
                 result.t.size(), result.t.empty() ? "0" : figure(result.t.back()).c_str(),
-                figure(result.final_setpoint).c_str(),
-                figure(result.setpoint_change_time).c_str());
+                figure(result.final_setpoint).c_str(), figure(result.setpoint_change_time).c_str());
   text += line;
   for (std::size_t s = 0; s < result.summary.size(); ++s) {
     const StateSummary& summary = result.summary[s];
