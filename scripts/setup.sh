@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfuzzylite-dev fonts-dejavu-core xvfb xauth
+          nlohmann-json3-dev libmuparser-dev pkg-config
           desktop-file-utils shared-mime-info libxml2-utils groff-base dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
