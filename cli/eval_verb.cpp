@@ -1,21 +1,18 @@
 // nevra-cli eval FILE [X ...] [--json]: one crisp evaluation, as the
-// evaluator window runs it.
+// evaluator window runs it; nevra-cli eval FILE --csv IN.csv [-o OUT.csv]:
+// the same evaluation for every row of a log.
 #include <string>
 
+#include "cli/batch_replay.h"
+#include "cli/crisp_input.h"
 #include "cli/integer_argument.h"
 #include "cli/json_lists.h"
 #include "cli/verbs.h"
+#include "inference/compiled_engine.h"
 #include "inference/grade_text.h"
-#include "inference/inference.h"
-#include "kb/range_clamp.h"
 
 namespace nevra::cli {
 namespace {
-
-// Into [min, max] as the evaluator window clamps its crisp inputs.
-std::int16_t clamp_to_input(long long x, std::int16_t min, std::int16_t max) {
-  return static_cast<std::int16_t>(clamp_into(x, min, max));
-}
 
 void print_text(const KnowledgeBase& kb, const InferenceState& st) {
   for (int o = 0; o < kb.num_outputs; ++o) {
@@ -52,10 +49,19 @@ void print_json(const KnowledgeBase& kb, const InferenceState& st) {
 }  // namespace
 
 int run_eval(const CommandLine& command) {
-  constexpr KnownOption kOptions[] = {{"--json", false}};
+  constexpr KnownOption kOptions[] = {{"--json", false}, {"--csv", true}, {"-o", true}};
   const auto args = parse_args(command, kOptions);
   if (!args) return kExitUsage;
   if (args->positionals.empty()) return usage_error(command, "eval needs a FILE");
+  if (const auto csv = args->value("--csv")) {
+    if (args->positionals.size() > 1)
+      return usage_error(command, "eval --csv takes its input values from IN.csv, not from X");
+    if (args->has("--json")) return usage_error(command, "--json and --csv exclude each other");
+    KnowledgeBase kb;
+    if (!read_knowledge_base(args->positionals[0], kb)) return kExitFailed;
+    return replay_csv(kb, *csv, args->value("-o").value_or("-"));
+  }
+  if (args->has("-o")) return usage_error(command, "-o needs --csv");
   std::vector<long long> values;
   for (std::size_t k = 1; k < args->positionals.size(); ++k) {
     const auto value = parse_integer(args->positionals[k]);
@@ -77,7 +83,7 @@ int run_eval(const CommandLine& command) {
     const long long x = i < static_cast<int>(values.size()) ? values[i] : 0;
     st.crisp_inputs[i] = clamp_to_input(x, kb.input_min(i), kb.input_max(i));
   }
-  evaluate_crisp(kb, st);
+  CompiledEngine(kb).evaluate_crisp(st);
   if (args->has("--json")) {
     print_json(kb, st);
   } else {

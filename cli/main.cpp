@@ -18,12 +18,14 @@ struct Verb {
 
 // To add a verb: declare its handler in verbs.h, define it in a file of its
 // own (NAME_verb.cpp, listed in CMakeLists.txt) and add its row here; the
-// usage line is what --help and the verb's usage errors show.
+// usage line is what --help and the verb's usage errors show (a verb with
+// several forms puts each on a line of its own, after "\n  ").
 // clang-format off
 constexpr Verb kVerbs[] = {
   {"check",    run_check,    "nevra-cli check FILE"},
   {"generate", run_generate, "nevra-cli generate TARGET FILE [-o OUT] [--alg PATH]"},
-  {"eval",     run_eval,     "nevra-cli eval FILE [X ...] [--json]"},
+  {"eval",     run_eval,     "nevra-cli eval FILE [X ...] [--json]\n"
+                             "  nevra-cli eval FILE --csv IN.csv [-o OUT.csv]"},
   {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]"},
   {"fidelity", run_fidelity, "nevra-cli fidelity FILE [--against ORIGINAL] [--points N] [--suggest] [--json]"},
   {"simulate", run_simulate, "nevra-cli simulate FILE PLANT [--against ORIGINAL] [--csv | --json] [-o OUT]"},
