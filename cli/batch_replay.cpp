@@ -93,14 +93,31 @@ class Replay {
   const Failure& failure() const { return failure_; }
 
  private:
+  // Rows are read and checked a chunk at a time, evaluated in one batch,
+  // then written with their results.
   bool run_rows(std::FILE* out) {
     if (!read_header()) return false;
     if (!write_header(out)) return false;
     long rows = 0;
-    while (reader_.next()) {
-      if (!reader_.blank() && !evaluate_row()) return false;
-      if (!write_row(out)) return false;
-      progress_.rows_done(++rows);
+    bool more = true;
+    while (more) {
+      chunk_text_.clear();
+      chunk_rows_.clear();
+      int evaluated = 0;
+      while (chunk_rows_.size() < kChunkRows && (more = reader_.next())) {
+        const bool blank = reader_.blank();
+        if (!blank && !read_inputs(evaluated++)) return false;
+        chunk_text_ += reader_.raw();
+        chunk_rows_.push_back({chunk_text_.size(), reader_.line_ending(), blank});
+      }
+      const std::size_t inputs = engine_.num_inputs(), outputs = engine_.num_outputs();
+      engine_.evaluate_crisp_rows(evaluated, std::span(crisp_inputs_).first(evaluated * inputs),
+                                  CompiledEngine::Clamp::kNo,
+                                  std::span(crisp_outputs_).first(evaluated * outputs),
+                                  std::span(scaled_outputs_).first(evaluated * outputs));
+      if (!write_chunk(out)) return false;
+      rows += static_cast<long>(chunk_rows_.size());
+      progress_.rows_done(rows);
     }
     return !reader_failed();
   }
@@ -146,14 +163,20 @@ class Replay {
 
   bool write_header(std::FILE* out) {
     line_.assign(reader_.raw());
-    for (int o = 0; o < kb_.num_outputs; ++o) line_ += "," + csv_field(kb_.output_name(o));
-    return write_line(out);
+    for (int o = 0; o < kb_.num_outputs; ++o) {
+      line_ += ',';
+      line_ += csv_field(kb_.output_name(o));
+    }
+    return write_line(out, reader_.line_ending());
   }
 
-  bool evaluate_row() {
+  // The record's input values, rounded and clamped, into row `row` of the
+  // chunk's crisp inputs.
+  bool read_inputs(int row) {
     if (reader_.num_fields() != num_fields_)
       return malformed(fields_text(reader_.num_fields()) + ", the header has " +
                        std::to_string(num_fields_));
+    std::int16_t* values = crisp_inputs_.data() + row * engine_.num_inputs();
     for (int i = 0; i < kb_.num_inputs; ++i) {
       const std::string_view text = reader_.field(column_of_input_[i]);
       const auto value = crisp_input_from_text(text, kb_.input_min(i), kb_.input_max(i));
@@ -162,28 +185,35 @@ class Replay {
                          (trimmed(text).empty() ? ": no value"
                                                 : ": not a number: \"" + std::string(text) + "\""));
       }
-      state_.crisp_inputs[i] = *value;
+      values[i] = *value;
     }
-    engine_.evaluate_crisp(state_);
     return true;
   }
 
-  bool write_row(std::FILE* out) {
-    line_.assign(reader_.raw());
-    if (!reader_.blank()) {
-      for (int o = 0; o < kb_.num_outputs; ++o) {
-        line_ += ',';
-        if (state_.scaled_outputs[o] == NO_OUTPUT) continue;
-        char digits[8];
-        const auto end = std::to_chars(digits, digits + sizeof digits, state_.crisp_outputs[o]).ptr;
-        line_.append(digits, end);
+  bool write_chunk(std::FILE* out) {
+    std::size_t start = 0;
+    int evaluated = 0;
+    for (const ChunkRow& row : chunk_rows_) {
+      line_.assign(chunk_text_, start, row.end - start);
+      start = row.end;
+      if (!row.blank) {
+        const int first = evaluated++ * engine_.num_outputs();
+        for (int o = 0; o < kb_.num_outputs; ++o) {
+          line_ += ',';
+          if (scaled_outputs_[first + o] == NO_OUTPUT) continue;
+          char digits[8];
+          const auto end =
+              std::to_chars(digits, digits + sizeof digits, crisp_outputs_[first + o]).ptr;
+          line_.append(digits, end);
+        }
       }
+      if (!write_line(out, row.ending)) return false;
     }
-    return write_line(out);
+    return true;
   }
 
-  bool write_line(std::FILE* out) {
-    line_ += reader_.line_ending();
+  bool write_line(std::FILE* out, std::string_view ending) {
+    line_ += ending;
     if (std::fwrite(line_.data(), 1, line_.size(), out) != line_.size()) {
       failure_ = {Failure::kWriteError, 0, "", errno != 0 ? errno : EIO};
       return false;
@@ -197,7 +227,19 @@ class Replay {
   Progress progress_;
   int num_fields_ = 0;
   int column_of_input_[kMaxInputs] = {};
-  InferenceState state_;
+  // The rows of the current chunk: their text one after the other in
+  // chunk_text_, and the batch's inputs and results.
+  static constexpr std::size_t kChunkRows = 1024;
+  struct ChunkRow {
+    std::size_t end;  // of the row's text in chunk_text_
+    std::string_view ending;
+    bool blank;
+  };
+  std::string chunk_text_;
+  std::vector<ChunkRow> chunk_rows_;
+  std::vector<std::int16_t> crisp_inputs_ = std::vector<std::int16_t>(kChunkRows * kMaxInputs);
+  std::vector<std::int16_t> crisp_outputs_ = std::vector<std::int16_t>(kChunkRows * kMaxOutputs);
+  std::vector<std::int16_t> scaled_outputs_ = std::vector<std::int16_t>(kChunkRows * kMaxOutputs);
   std::string line_;
   Failure failure_;
 };
