@@ -26,7 +26,8 @@ constexpr Verb kVerbs[] = {
   {"generate", run_generate, "nevra-cli generate TARGET FILE [-o OUT] [--alg PATH]"},
   {"eval",     run_eval,     "nevra-cli eval FILE [X ...] [--json]\n"
                              "  nevra-cli eval FILE --csv IN.csv [-o OUT.csv]"},
-  {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]"},
+  {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]\n"
+                             "  nevra-cli surface FILE --input I --input2 J --output O [--set K=VALUE ...] [--json | --csv]"},
   {"fidelity", run_fidelity, "nevra-cli fidelity FILE [--against ORIGINAL] [--points N] [--suggest] [--json]"},
   {"simulate", run_simulate, "nevra-cli simulate FILE PLANT [--against ORIGINAL] [--csv | --json] [-o OUT]"},
 };
