@@ -244,8 +244,10 @@ class Replay {
   Failure failure_;
 };
 
+// Names, paths and the text of a bad field may hold any bytes: they are
+// shown escaped.
 int report(const std::string& name, const std::string& reason) {
-  std::fprintf(stderr, "nevra-cli: %s: %s\n", name.c_str(), reason.c_str());
+  std::fprintf(stderr, "nevra-cli: %s: %s\n", shown(name).c_str(), shown(reason).c_str());
   return kExitFailed;
 }
 

@@ -184,7 +184,7 @@ int run_surface(const CommandLine& command) {
     } else {
       print_text_2d(kb, o, grid);
     }
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitOk : kExitFailed;
+    return finish_standard_output();
   }
   const SurfaceSamples samples =
       compute_surface(kb, st, static_cast<int>(*input), static_cast<int>(*output));

@@ -106,6 +106,7 @@ TEST_F(BatchReplayTest, AMalformedRowLeavesTheOutputAsItWas) {
       {"x,rain\n30,0\n30\n", ":3: 1 field, the header has 2\n"},
       {"x,rain\n30,0,7\n", ":2: 3 fields, the header has 2\n"},
       {"x,rain\n30,nan\n", ":2: input rain: not a number: \"nan\"\n"},
+      {"x,rain\n30,\x1b[2J\n", ":2: input rain: not a number: \"\\x1b[2J\"\n"},
       {"x,rain\n30,0x1F\n", ":2: input rain: not a number: \"0x1F\"\n"},
       {"x,rain\n30,\"0\"1\n", ":2: text after the closing quote of field 2\n"},
       {"x,rain\n30,0\n\"30,0\n31,0\n", ":3: quoted field not closed\n"},
