@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/benchmark_knowledge_bases.h"
-#include "interop/fuzzylite_system.h"
 #include "inference/compiled_engine.h"
 #include "inference/control_surface.h"
+#include "interop/fuzzylite_system.h"
 
 namespace nevra {
 namespace {

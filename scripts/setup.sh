@@ -4,7 +4,8 @@ set -euo pipefail
 packages=(cmake g++ make qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev libgmock-dev
           libbenchmark-dev libfuzzylite-dev fonts-dejavu-core xvfb xauth
           nlohmann-json3-dev libmuparser-dev pkg-config
-          desktop-file-utils shared-mime-info libxml2-utils groff-base dpkg-dev)
+          desktop-file-utils shared-mime-info libxml2-utils groff-base dpkg-dev
+          clang-format clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

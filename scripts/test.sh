@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Sets up, builds everything (warnings are errors) and runs every test,
-# then the same tests under AddressSanitizer and UBSan.
+# Sets up, checks the formatting, builds everything (warnings are errors),
+# runs clang-tidy and every test, then the same tests under AddressSanitizer
+# and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
+"$root/scripts/format.sh" --check
 build="${NEVRA_BUILD_DIR:-$root/build}"
 NEVRA_BUILD_DIR="$build" "$root/scripts/build.sh" -DNEVRA_WERROR=ON
+NEVRA_BUILD_DIR="$build" "$root/scripts/tidy.sh"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${NEVRA_JOBS:-$(nproc)}")
 if [ "${NEVRA_SKIP_SANITIZE:-0}" != 1 ]; then
   NEVRA_BUILD_DIR="$build-asan" "$root/scripts/build.sh" -DNEVRA_WERROR=ON -DNEVRA_SANITIZE=ON \

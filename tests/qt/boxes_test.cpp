@@ -53,7 +53,8 @@ TEST_F(BoxesTest, SaveDialogProposesTheDefaultNameAndFillsTheChoice) {
     EXPECT_TRUE(chooser->testOption(QFileDialog::DontUseNativeDialog));
     QMetaObject::invokeMethod(chooser, "accept");  // the Save button
   });
-  ASSERT_EQ(tk_.save_file_dlg(file_choice, "Save NVB knowledge base as:"), FileDialogResult::chosen);
+  ASSERT_EQ(tk_.save_file_dlg(file_choice, "Save NVB knowledge base as:"),
+            FileDialogResult::chosen);
   EXPECT_EQ(file_choice.dir, QFile::encodeName(QDir(dir.path()).canonicalPath()).toStdString());
   EXPECT_EQ(file_choice.name, "save.nvb");
 }
