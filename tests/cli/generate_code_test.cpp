@@ -8,6 +8,7 @@
 #include "codegen/asm_generators.h"
 #include "files/fuzzy_system_file.h"
 #include "files/kb_fixtures.h"
+#include "support/captured_output.h"
 
 namespace nevra {
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using testing::read_file;
 using testing::run_cli;
 using testing::write_file;
+using testing::written_by;
 
 class GenerateCode : public ::testing::Test {
  protected:
@@ -30,23 +32,12 @@ class GenerateCode : public ::testing::Test {
   KnowledgeBase kb_;
 };
 
-// What the GUI's writer writes for the same knowledge base.
-std::string written(const std::function<int(std::FILE*)>& writer) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_memstream(&buffer, &size);
-  writer(stream);
-  std::string text(buffer, size);
-  std::free(buffer);
-  return text;
-}
-
 TEST_F(GenerateCode, AssemblerTargetsWriteWhatTheWritersWrite) {
   const std::pair<const char*, int (*)(std::FILE*, const KnowledgeBase&)> targets[] = {
       {"varda", write_varda_asm}, {"tolma", write_tolma_asm}, {"serin", write_serin_asm},
       {"kadex", write_kadex_asm}, {"piral", write_piral_asm}, {"qx", write_qx_template}};
   for (const auto& [target, writer] : targets) {
-    const std::string expected = written([&](std::FILE* out) { return writer(out, kb_); });
+    const std::string expected = written_by([&](std::FILE* out) { return writer(out, kb_); });
     const auto to_stdout = run_cli({"generate", target, fan_});
     EXPECT_EQ(to_stdout.status, 0) << target;
     EXPECT_EQ(to_stdout.out, expected) << target;

@@ -6,9 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace nevra::testing {
 namespace {
 
@@ -20,22 +17,6 @@ std::string temp_path() {
 }
 
 }  // namespace
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void write_file(const std::string& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string make_temp_dir() {
-  char path[] = "/tmp/nevra-cli-dir-XXXXXX";
-  return ::mkdtemp(path);
-}
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_files.h"
+
 namespace nevra::testing {
 
 struct CliRun {
@@ -23,11 +25,5 @@ CliRun run_cli(const std::vector<std::string>& args, const std::string& dir = ""
 // does when `append`, else as ">" does.
 CliRun run_cli_to(const std::vector<std::string>& args, const std::string& stdout_path,
                   bool append = false);
-
-// A fresh empty directory under the system's temporary directory.
-std::string make_temp_dir();
-
-std::string read_file(const std::string& path);
-void write_file(const std::string& path, const std::string& text);
 
 }  // namespace nevra::testing

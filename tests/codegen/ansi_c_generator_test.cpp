@@ -16,16 +16,7 @@ using testing::temperature_fan_kb;
 // A scratch directory with an algorithm file in it.
 class AnsiCGenerator : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/nevra_c_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    alg_ = dir_ + "/Fuzzy.alg";
-  }
-  void TearDown() override {
-    std::remove(alg_.c_str());
-    rmdir(dir_.c_str());
-  }
+  void SetUp() override { alg_ = dir_.file("Fuzzy.alg"); }
 
   // The whole file, with the text written to `messages` kept apart.
   std::string generate(const KnowledgeBase& kb, bool* alg_found = nullptr) {
@@ -43,7 +34,8 @@ class AnsiCGenerator : public ::testing::Test {
     return text;
   }
 
-  std::string dir_, alg_, messages_;
+  testing::TempDir dir_;
+  std::string alg_, messages_;
 };
 
 TEST_F(AnsiCGenerator, WritesTheDataAndAppendsTheAlgorithm) {

@@ -8,6 +8,7 @@
 
 #include "files/fuzzy_system_file.h"
 #include "kb/scaled_domain.h"
+#include "support/captured_output.h"
 #include "support/source_dir.h"
 
 namespace nevra::testing {
@@ -105,13 +106,8 @@ KnowledgeBase random_kb(unsigned seed, int max_rules) {
 }
 
 std::string capture(const std::function<int(std::FILE*)>& writer) {
-  char* buffer = nullptr;
-  std::size_t size = 0;
-  std::FILE* stream = open_memstream(&buffer, &size);
-  if (stream == nullptr) return "<open_memstream failed>";
-  const int status = writer(stream);  // the writer closes the stream
-  std::string text(buffer, size);
-  std::free(buffer);
+  int status = 0;
+  std::string text = written_by(writer, &status);
   if (status != 0) text += "<status " + std::to_string(status) + ">";
   return text;
 }
@@ -126,12 +122,6 @@ std::string expected_file(const std::string& name) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-bool write_file(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  return static_cast<bool>(out);
 }
 
 }  // namespace nevra::testing

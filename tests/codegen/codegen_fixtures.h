@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kb/knowledge_base.h"
+#include "support/temp_files.h"
 
 namespace nevra::testing {
 
@@ -31,8 +32,5 @@ std::string capture(const std::function<int(std::FILE*)>& writer);
 
 // A file of tests/codegen/expected.
 std::string expected_file(const std::string& name);
-
-// Writes `text` to `path`; returns false on failure.
-bool write_file(const std::string& path, const std::string& text);
 
 }  // namespace nevra::testing

@@ -48,13 +48,8 @@ class CompanionC : public ::testing::Test {
  protected:
   void SetUp() override {
     if (std::system("gcc --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "gcc is not installed";
-    char pattern[] = "/tmp/nevra_companion_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    dir_ = temp_dir_.path();
     ASSERT_TRUE(testing::write_file(dir_ + "/driver.c", kDriver));
-  }
-  void TearDown() override {
-    if (!dir_.empty()) std::system(("rm -rf '" + dir_ + "'").c_str());
   }
 
   // Generates Fuzzy.c for kb and builds it with the driver; false (with the
@@ -100,6 +95,7 @@ class CompanionC : public ::testing::Test {
 
   void expect_same_as_engine(const KnowledgeBase& kb, unsigned seed);
 
+  testing::TempDir temp_dir_;
   std::string dir_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "files/knb_file.h"
 #include "kb/knowledge_base.h"
+#include "support/captured_output.h"
 
 namespace nevra {
 
@@ -87,32 +88,5 @@ inline const char* kRoomFanNvb =
     "0 0 \n"
     "0 1 \n"
     "0 1 \n";
-
-// A stream that reads `text` (closing it is the reader's job).
-inline std::FILE* stream_of(const std::string& text) {
-  std::FILE* f = std::tmpfile();
-  std::fwrite(text.data(), 1, text.size(), f);
-  std::rewind(f);
-  return f;
-}
-
-// Everything written to a temporary stream by `write`, which closes the
-// stream it is given; returns the bytes through a duplicate handle.
-template <typename Writer>
-std::string written_by(Writer write, int* status = nullptr) {
-  char path[] = "/tmp/nevra-test-XXXXXX";
-  const int fd = ::mkstemp(path);
-  std::FILE* out = ::fdopen(fd, "w");
-  const int s = write(out);
-  if (status) *status = s;
-  std::FILE* in = std::fopen(path, "r");
-  std::string text;
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, n);
-  std::fclose(in);
-  std::remove(path);
-  return text;
-}
 
 }  // namespace nevra::testing

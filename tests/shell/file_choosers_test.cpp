@@ -78,7 +78,7 @@ TEST_F(FileChooserTest, AChoiceMakesItsDirectoryTheDefaultOfTheNextChooser) {
   tk.queue_save_file(kChosen, dir.path(), "plant.prn");
   EXPECT_EQ(run_save_chooser(app, kPrintKind), 0);
   EXPECT_EQ(tk.current_dir(), dir.path());
-  EXPECT_EQ(read_bytes(dir.file("plant.prn")), "new contents\n");
+  EXPECT_EQ(read_file(dir.file("plant.prn")), "new contents\n");
   tk.queue_save_file(kCancelled);
   EXPECT_EQ(run_command(kCmdSaveAs), "save_file_dlg(\"Save NVB knowledge base as:\",dir=\"" +
                                          dir.path() + "\",name=\"save.nvb\")\n");
@@ -106,14 +106,14 @@ TEST_F(FileChooserTest, AFileThatCannotBeOpenedIsReportedByName) {
 
 TEST_F(FileChooserTest, AFailedWriteLeavesTheOldFileAndTheModifiedFlag) {
   const std::string old_bytes("old\r\nfile\0\xff", 11);
-  write_bytes(dir.file("save.nvb"), old_bytes);
+  write_file(dir.file("save.nvb"), old_bytes);
   make_edits();
   save_kinds = save_kinds_writing_with(write_then_fail);
   app.save_kinds = save_kinds;
   tk.queue_save_file(kChosen, dir.path(), "save.nvb");
   EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 1);
   EXPECT_EQ(tk.transcript_of("error("), "error(\"Cannot write file save.nvb\")\n");
-  EXPECT_EQ(read_bytes(dir.file("save.nvb")), old_bytes);
+  EXPECT_EQ(read_file(dir.file("save.nvb")), old_bytes);
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"save.nvb"}));
   EXPECT_EQ(app.kb->modified, 1);
 }
@@ -129,12 +129,12 @@ TEST_F(FileChooserTest, AFailedRenameRestoresTheFlagTheWriterCleared) {
 }
 
 TEST_F(FileChooserTest, ASaveReplacesTheFileAndKeepsItsPermissions) {
-  write_bytes(dir.file("save.nvb"), "old contents, longer than the new ones\n");
+  write_file(dir.file("save.nvb"), "old contents, longer than the new ones\n");
   ::chmod(dir.file("save.nvb").c_str(), 0640);
   make_edits();
   tk.queue_save_file(kChosen, dir.path(), "save.nvb");
   EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 0);
-  EXPECT_EQ(read_bytes(dir.file("save.nvb")), "new contents\n");
+  EXPECT_EQ(read_file(dir.file("save.nvb")), "new contents\n");
   EXPECT_EQ(app.kb->modified, 0);
   struct stat st;
   ASSERT_EQ(::stat(dir.file("save.nvb").c_str(), &st), 0);
@@ -153,22 +153,22 @@ TEST_F(FileChooserTest, ANewFileGetsTheUsualPermissions) {
 }
 
 TEST_F(FileChooserTest, SavingThroughALinkReplacesTheFileItPointsTo) {
-  write_bytes(dir.file("real.nvb"), "old\n");
+  write_file(dir.file("real.nvb"), "old\n");
   std::filesystem::create_symlink("real.nvb", dir.file("link.nvb"));
   tk.queue_save_file(kChosen, dir.path(), "link.nvb");
   EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.nvb")));
-  EXPECT_EQ(read_bytes(dir.file("real.nvb")), "new contents\n");
+  EXPECT_EQ(read_file(dir.file("real.nvb")), "new contents\n");
 }
 
 TEST_F(FileChooserTest, AWriteProtectedFileIsNotReplaced) {
   if (::geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
-  write_bytes(dir.file("save.nvb"), "protected\n");
+  write_file(dir.file("save.nvb"), "protected\n");
   ::chmod(dir.file("save.nvb").c_str(), 0444);
   tk.queue_save_file(kChosen, dir.path(), "save.nvb");
   EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 1);
   EXPECT_EQ(tk.transcript_of("error("), "error(\"Cannot open file save.nvb\")\n");
-  EXPECT_EQ(read_bytes(dir.file("save.nvb")), "protected\n");
+  EXPECT_EQ(read_file(dir.file("save.nvb")), "protected\n");
 }
 
 // ---- Reading ----
@@ -176,7 +176,7 @@ TEST_F(FileChooserTest, AWriteProtectedFileIsNotReplaced) {
 TEST_F(FileChooserTest, AMalformedFileKeepsTheKnowledgeBaseAndSaysWhy) {
   make_edits();
   const KnowledgeBase before = *app.kb;
-  write_bytes(dir.file("plant.nvb"), "bad file\n");
+  write_file(dir.file("plant.nvb"), "bad file\n");
   tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
   run_open_chooser(app, kFuzzySystemKind);
   EXPECT_EQ(tk.transcript_of("error("),
@@ -185,7 +185,7 @@ TEST_F(FileChooserTest, AMalformedFileKeepsTheKnowledgeBaseAndSaysWhy) {
 }
 
 TEST_F(FileChooserTest, AFuzzySystemFileReplacesAnUnmodifiedKnowledgeBaseWithoutAQuestion) {
-  write_bytes(dir.file("plant.nvb"), "Pressure\n");
+  write_file(dir.file("plant.nvb"), "Pressure\n");
   tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
   EXPECT_EQ(run_command(kCmdOpen), "open_file_dlg(\"Select NVB knowledge base file...\",dir=\"" +
                                        start_dir + "\",name=\"\")\nchg_dir(\"" + dir.path() +
@@ -196,7 +196,7 @@ TEST_F(FileChooserTest, AFuzzySystemFileReplacesAnUnmodifiedKnowledgeBaseWithout
 
 TEST_F(FileChooserTest, AFuzzySystemFileAsksTheSaveQuestionBeforeReplacingEdits) {
   make_edits();
-  write_bytes(dir.file("plant.nvb"), "Pressure\n");
+  write_file(dir.file("plant.nvb"), "Pressure\n");
   tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
   tk.queue_ask(1);  // Discard
   run_open_chooser(app, kFuzzySystemKind);
@@ -207,20 +207,20 @@ TEST_F(FileChooserTest, AFuzzySystemFileAsksTheSaveQuestionBeforeReplacingEdits)
 
 TEST_F(FileChooserTest, AKnbFileAsksTheSaveQuestionBeforeReplacingEdits) {
   make_edits();
-  write_bytes(dir.file("plant.knb"), "Flow\n");
+  write_file(dir.file("plant.knb"), "Flow\n");
   tk.queue_open_file(kChosen, dir.path(), "plant.knb");
   tk.queue_ask(0);  // Save: the edits go to edits.nvb first
   tk.queue_save_file(kChosen, dir.path(), "edits.nvb");
   run_open_chooser(app, kKnbKind);
   EXPECT_EQ(tk.transcript_of("ask("), kSaveQuestion);
-  EXPECT_EQ(read_bytes(dir.file("edits.nvb")), "new contents\n");
+  EXPECT_EQ(read_file(dir.file("edits.nvb")), "new contents\n");
   EXPECT_STREQ(app.kb->input_name(0), "Flow");
   EXPECT_EQ(app.kb->modified, 0);
 }
 
 TEST_F(FileChooserTest, AMalformedKnbFileAsksNothing) {
   make_edits();
-  write_bytes(dir.file("plant.knb"), "bad\n");
+  write_file(dir.file("plant.knb"), "bad\n");
   tk.queue_open_file(kChosen, dir.path(), "plant.knb");
   run_open_chooser(app, kKnbKind);
   EXPECT_EQ(tk.transcript_of("ask("), "");

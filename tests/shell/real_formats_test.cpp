@@ -75,10 +75,10 @@ TEST_F(RealFormatsTest, TheSaveQuestionSavesTheEditsBeingCleared) {
 }
 
 TEST_F(RealFormatsTest, TheCFileEndsWithTheAlgorithmFoundInItsDirectory) {
-  write_bytes(dir.file("Fuzzy.alg"), "/* the algorithm */\n");
+  write_file(dir.file("Fuzzy.alg"), "/* the algorithm */\n");
   tk.queue_save_file(kChosen, dir.path(), "Fuzzy.c");
   EXPECT_EQ(run_save_chooser(app, kAnsiCKind), 0);
-  const std::string c_file = read_bytes(dir.file("Fuzzy.c"));
+  const std::string c_file = read_file(dir.file("Fuzzy.c"));
   EXPECT_TRUE(c_file.ends_with("/* the algorithm */\n")) << c_file;
   EXPECT_EQ(tk.transcript_of("note("), "");
   EXPECT_EQ(app.kb->modified, 1);  // generating code is not saving the knowledge base
@@ -88,7 +88,7 @@ TEST_F(RealFormatsTest, ACFileWithoutTheAlgorithmIsWrittenWithANote) {
   tk.queue_save_file(kChosen, dir.path(), "Fuzzy.c");
   EXPECT_EQ(run_save_chooser(app, kAnsiCKind), 0);
   EXPECT_EQ(tk.transcript_of("note("), "note(\"Error: Fuzzy.alg file not found\")\n");
-  EXPECT_FALSE(read_bytes(dir.file("Fuzzy.c")).empty());
+  EXPECT_FALSE(read_file(dir.file("Fuzzy.c")).empty());
 }
 
 TEST_F(RealFormatsTest, EveryWriterProducesItsFile) {
@@ -96,7 +96,7 @@ TEST_F(RealFormatsTest, EveryWriterProducesItsFile) {
     SCOPED_TRACE(kind.default_name);
     tk.queue_save_file(kChosen, dir.path(), kind.default_name);
     EXPECT_EQ(run_save_chooser(app, kind.kind), 0);
-    EXPECT_FALSE(read_bytes(dir.file(kind.default_name)).empty());
+    EXPECT_FALSE(read_file(dir.file(kind.default_name)).empty());
   }
   EXPECT_EQ(tk.transcript_of("error("), "");
 }

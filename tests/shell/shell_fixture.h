@@ -13,27 +13,14 @@
 #include "shell/application.h"
 #include "shell/task_window.h"
 #include "support/scripted_toolkit.h"
+#include "support/temp_files.h"
 #include "toolkit/app.h"
 #include "toolkit/file_kinds.h"
 
 namespace nevra {
 
-// A directory of its own for one test, removed afterwards.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // The names of the files in the directory, sorted.
-  std::vector<std::string> names() const;
-
- private:
-  std::string path_;
-};
-
-std::string read_bytes(const std::string& path);
-void write_bytes(const std::string& path, const std::string& bytes);
+using testing::read_file;
+using testing::write_file;
 
 // Writes "new contents\n".
 WriteOutcome write_new_contents(std::FILE* out, const KnowledgeBase& kb,
@@ -68,7 +55,7 @@ class ShellTest : public ::testing::Test {
 
   ScriptedToolkit tk;
   App app{tk};
-  ScratchDir dir;
+  testing::TempDir dir;
   std::string start_dir;
   std::vector<OutputTarget> save_kinds;
   std::vector<OpenKind> open_kinds;
