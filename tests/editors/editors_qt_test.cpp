@@ -12,6 +12,9 @@
 
 #include "files/fuzzy_system_file.h"
 #include "qt/qt_test_support.h"
+#include "resources/dlg_101_102_variable_fields.h"
+#include "resources/dlg_103_104_rules.h"
+#include "resources/dlg_107_about.h"
 #include "resources/menu_bar.h"
 
 namespace nevra::qt_test {
@@ -37,37 +40,39 @@ void press_ok_of_box(QWidget* box) {
 }
 
 void edit_inputs(QWidget* dlg) {
-  click(dlg, "DLG_101:14");  // Add Input
-  retype(dlg, "DLG_101:9", "Level");
-  retype(dlg, "DLG_101:10", "-20");
-  retype(dlg, "DLG_101:11", "180");
-  retype(dlg, "DLG_101:12", "cm");
-  step_down(dlg, "DLG_101:16", 1);  // two membership functions
-  click(dlg, "DLG_101:1");
+  click(dlg, object_name(kInputFieldsDialogId, variable_fields::kAdd));  // Add Input
+  retype(dlg, object_name(kInputFieldsDialogId, variable_fields::kName), "Level");
+  retype(dlg, object_name(kInputFieldsDialogId, variable_fields::kMin), "-20");
+  retype(dlg, object_name(kInputFieldsDialogId, variable_fields::kMax), "180");
+  retype(dlg, object_name(kInputFieldsDialogId, variable_fields::kUnits), "cm");
+  step_down(dlg, object_name(kInputFieldsDialogId, variable_fields::kMfCount),
+            1);  // two membership functions
+  click(dlg, object_name(kInputFieldsDialogId, variable_fields::kOk));
 }
 
 void edit_outputs(QWidget* dlg) {
-  click(dlg, "DLG_102:14");  // Add Output
-  retype(dlg, "DLG_102:9", "Valve");
-  retype(dlg, "DLG_102:11", "10");
-  retype(dlg, "DLG_102:12", "l/s");
-  click(dlg, "DLG_102:1");
+  click(dlg, object_name(kOutputFieldsDialogId, variable_fields::kAdd));  // Add Output
+  retype(dlg, object_name(kOutputFieldsDialogId, variable_fields::kName), "Valve");
+  retype(dlg, object_name(kOutputFieldsDialogId, variable_fields::kMax), "10");
+  retype(dlg, object_name(kOutputFieldsDialogId, variable_fields::kUnits), "l/s");
+  click(dlg, object_name(kOutputFieldsDialogId, variable_fields::kOk));
 }
 
 // IF Level IS (its second function) THEN Valve IS (its first).
 void add_rule(QWidget* dlg) {
-  step_down(dlg, "DLG_104:8", 1);
-  step_down(dlg, "DLG_104:9", 2);
-  click(dlg, "DLG_104:4");  // THEN
-  step_down(dlg, "DLG_104:8", 1);
-  step_down(dlg, "DLG_104:9", 1);
-  click(dlg, "DLG_104:1");
+  step_down(dlg, object_name(kAddRuleDialogId, add_rule::kVariable), 1);
+  step_down(dlg, object_name(kAddRuleDialogId, add_rule::kMf), 2);
+  click(dlg, object_name(kAddRuleDialogId, add_rule::kThen));  // THEN
+  step_down(dlg, object_name(kAddRuleDialogId, add_rule::kVariable), 1);
+  step_down(dlg, object_name(kAddRuleDialogId, add_rule::kMf), 1);
+  click(dlg, object_name(kAddRuleDialogId, add_rule::kOk));
 }
 
 void edit_rules(QWidget* dlg) {
-  when_modal("DLG_104", add_rule);
-  click(dlg, "DLG_103:4");  // Add Rule ...; returns when Add Rule has closed
-  click(dlg, "DLG_103:1");
+  when_modal(object_name(kAddRuleDialogId), add_rule);
+  click(dlg, object_name(kEditRulesDialogId,
+                         edit_rules::kAddRule));  // Add Rule ...; returns when Add Rule has closed
+  click(dlg, object_name(kEditRulesDialogId, edit_rules::kOk));
 }
 
 TEST(EditorsEndToEnd, AKnowledgeBaseBuiltFromNewIsSavedWithWhatWasEntered) {
@@ -75,17 +80,17 @@ TEST(EditorsEndToEnd, AKnowledgeBaseBuiltFromNewIsSavedWithWhatWasEntered) {
   ASSERT_TRUE(dir.isValid());
   const QString path = dir.filePath("tank.nvb");
   QtToolkit tk;
-  when_modal("DLG_107", [&](QWidget* about) {
-    click(about, "DLG_107:2");
+  when_modal(object_name(kAboutDlgId), [&](QWidget* about) {
+    click(about, object_name(kAboutDlgId, kAboutOk));
     later([&] {
       when_modal("note", [](QWidget* box) {  // "Begin creating a new knowledge base"
-        when_modal("DLG_101", edit_inputs);
+        when_modal(object_name(kInputFieldsDialogId), edit_inputs);
         press_ok_of_box(box);
       });
       choose_menu(tk, kCmdNew);
-      when_modal("DLG_102", edit_outputs);
+      when_modal(object_name(kOutputFieldsDialogId), edit_outputs);
       choose_menu(tk, kCmdCrispOutputs);
-      when_modal("DLG_103", edit_rules);
+      when_modal(object_name(kEditRulesDialogId), edit_rules);
       choose_menu(tk, kCmdRules);
       when_modal("save_file_dlg", [&](QWidget* chooser) {
         retype(chooser, "fileNameEdit", path);  // the name field of Qt's file dialog

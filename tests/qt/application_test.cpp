@@ -8,6 +8,7 @@
 
 #include "qt/qt_test_support.h"
 #include "qt/test_window.h"
+#include "resources/dlg_107_about.h"
 
 namespace nevra::qt_test {
 namespace {
@@ -48,11 +49,12 @@ std::vector<MenuLines> menu_lines(QtToolkit& tk) {
 // The about box at start: shown over the task window, with the product
 // and version, and closed by its OK button.
 void close_about_box(std::function<void()> then) {
-  when_modal("DLG_107", [then](QWidget* about) {
+  when_modal(object_name(kAboutDlgId), [then](QWidget* about) {
     EXPECT_EQ(about->windowTitle(), "About NEVRA");
-    EXPECT_EQ(child<QLabel>(about, "DLG_107:1")->text(), "NEVRA");
-    EXPECT_EQ(child<QLabel>(about, "DLG_107:7")->text(), "Version 1.02");
-    click(about, "DLG_107:2");
+    EXPECT_EQ(child<QLabel>(about, object_name(kAboutDlgId, kAboutProduct))->text(), "NEVRA");
+    EXPECT_EQ(child<QLabel>(about, object_name(kAboutDlgId, kAboutVersion))->text(),
+              "Version 1.02");
+    click(about, object_name(kAboutDlgId, kAboutOk));
     later(then);
   });
 }

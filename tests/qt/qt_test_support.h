@@ -44,6 +44,7 @@
 #include <functional>
 
 #include "qt/qt_toolkit.h"
+#include "resources/resource.h"
 #include "shell/application.h"
 
 namespace nevra::qt_test {
@@ -61,6 +62,16 @@ inline QApplication& app() {
     return a;
   }();
   return *instance;
+}
+
+// The object name the Qt backend gives resource `resource_id` ("DLG_101")
+// and its control `control_id` ("DLG_101:9").
+inline QString object_name(int resource_id) {
+  const ResourceDef* resource = find_resource(resource_id);
+  return resource ? QString::fromUtf8(resource->name) : QString::number(resource_id);
+}
+inline QString object_name(int resource_id, int control_id) {
+  return object_name(resource_id) + ':' + QString::number(control_id);
 }
 
 // Runs `action` once the event loop is running again.

@@ -15,6 +15,8 @@
 #include "files/fuzzy_system_file.h"
 #include "inference/control_surface.h"
 #include "qt/qt_test_support.h"
+#include "resources/dlg_105_106_control_surface.h"
+#include "resources/dlg_107_about.h"
 #include "resources/win_504_control_surface.h"
 #include "support/source_dir.h"
 
@@ -65,22 +67,29 @@ TEST(SurfaceQtTest, ChoosingAxesAndAConstantPlotsTheSweep) {
 
   auto answer_constant = [](QWidget* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Control Surface Constant");
-    EXPECT_EQ(child<QLabel>(dialog, "DLG_106:5")->text(), "Input");
-    EXPECT_EQ(child<QLabel>(dialog, "DLG_106:7")->text(), "level_error");
-    EXPECT_EQ(child<QLabel>(dialog, "DLG_106:6")->text(), "-100 to 100 (mm)");
-    auto* value = child<QLineEdit>(dialog, "DLG_106:3");
+    EXPECT_EQ(child<QLabel>(dialog, object_name(kSurfaceConstantDialogId, surface_constant::kKind))
+                  ->text(),
+              "Input");
+    EXPECT_EQ(child<QLabel>(dialog, object_name(kSurfaceConstantDialogId, surface_constant::kName))
+                  ->text(),
+              "level_error");
+    EXPECT_EQ(child<QLabel>(dialog, object_name(kSurfaceConstantDialogId, surface_constant::kRange))
+                  ->text(),
+              "-100 to 100 (mm)");
+    auto* value =
+        child<QLineEdit>(dialog, object_name(kSurfaceConstantDialogId, surface_constant::kValue));
     EXPECT_EQ(value->text(), "0");
     EXPECT_EQ(value->selectedText(), "0");  // typing replaces it
-    type(dialog, "DLG_106:3", "-50");
-    click(dialog, "DLG_106:1");
+    type(dialog, object_name(kSurfaceConstantDialogId, surface_constant::kValue), "-50");
+    click(dialog, object_name(kSurfaceConstantDialogId, surface_constant::kOk));
   };
 
   auto choose_axes = [&](QWidget* dialog) {
     EXPECT_EQ(dialog->windowTitle(), "Control Surface Axes");
-    pick_line(dialog, "DLG_105:5", 1);  // rate
-    pick_line(dialog, "DLG_105:6", 0);  // valve
-    when_modal("DLG_106", answer_constant);
-    click(dialog, "DLG_105:1");
+    pick_line(dialog, object_name(kSurfaceAxesDialogId, surface_axes::kInputList), 1);   // rate
+    pick_line(dialog, object_name(kSurfaceAxesDialogId, surface_axes::kOutputList), 0);  // valve
+    when_modal(object_name(kSurfaceConstantDialogId), answer_constant);
+    click(dialog, object_name(kSurfaceAxesDialogId, surface_axes::kOk));
   };
 
   auto check_window = [&] {
@@ -111,11 +120,11 @@ TEST(SurfaceQtTest, ChoosingAxesAndAConstantPlotsTheSweep) {
     choose_menu(tk, kQuit);
   };
 
-  when_modal("DLG_107", [&](QWidget* about) {
-    click(about, "DLG_107:2");
+  when_modal(object_name(kAboutDlgId), [&](QWidget* about) {
+    click(about, object_name(kAboutDlgId, kAboutOk));
     later([&] {
       open_example();
-      when_modal("DLG_105", choose_axes);
+      when_modal(object_name(kSurfaceAxesDialogId), choose_axes);
       choose_menu(tk, kControlSurface);
       later(check_window);
     });

@@ -20,6 +20,7 @@
 #include "inference/inference.h"
 #include "kb/scaled_domain.h"
 #include "qt/qt_test_support.h"
+#include "resources/dlg_107_about.h"
 #include "resources/menu_bar.h"
 #include "resources/win_501_502_membership_functions.h"
 #include "resources/win_503_evaluator.h"
@@ -57,8 +58,8 @@ void answer_file_dialog(const QString& name, const std::string& path) {
 
 // Closes the about box shown at start, opens `example` and then runs `then`.
 void start_with(const std::string& example, std::function<void()> then) {
-  when_modal("DLG_107", [example, then](QWidget* about) {
-    click(about, "DLG_107:2");
+  when_modal(object_name(kAboutDlgId), [example, then](QWidget* about) {
+    click(about, object_name(kAboutDlgId, kAboutOk));
     later([example, then] {
       answer_file_dialog("open_file_dlg", example);
       then();
@@ -66,8 +67,8 @@ void start_with(const std::string& example, std::function<void()> then) {
   });
 }
 
-QWidget* client_of(QtToolkit& tk, Window win, const char* res) {
-  return child(tk.widget(win), QString::fromLatin1(res) + ":client");
+QWidget* client_of(QtToolkit& tk, Window win, int resource_id) {
+  return child(tk.widget(win), object_name(resource_id) + ":client");
 }
 
 void drag(QWidget* area, QPoint from, std::initializer_list<QPoint> path) {
@@ -93,20 +94,25 @@ TEST(ViewsQtTest, DraggingTheCrispLineShowsTheOutputAndReturningRestoresTheImage
     later([&] {
       const Window win = tk.find(503);
       ASSERT_NE(win, Window::none);
-      QWidget* area = client_of(tk, win, "WIN_503");
+      QWidget* area = client_of(tk, win, kEvaluatorWindowId);
       ASSERT_TRUE(QTest::qWaitForWindowExposed(tk.widget(win)));
       QTest::qWait(50);
       const QImage before = tk.client_image(win);
       save_screenshot(tk.widget(win), "evaluator.png");
-      auto* crisp_out = child<QLabel>(tk.widget(win), "WIN_503:2");
+      auto* crisp_out =
+          child<QLabel>(tk.widget(win), object_name(kEvaluatorWindowId, win_503::kCrispOut));
       drag(area, {10, 40}, {{60, 40}, {150, 40}});
-      EXPECT_EQ(child<QLabel>(tk.widget(win), "WIN_503:1")->text().toStdString(),
+      EXPECT_EQ(child<QLabel>(tk.widget(win), object_name(kEvaluatorWindowId, win_503::kCrispIn))
+                    ->text()
+                    .toStdString(),
                 std::to_string(expected.crisp_inputs[0]));
       EXPECT_EQ(crisp_out->text().toStdString(), std::to_string(expected.crisp_outputs[0]));
       EXPECT_NE(tk.client_image(win), before);
       save_screenshot(tk.widget(win), "evaluator_dragged.png");
       drag(area, {150, 40}, {{300, 40}, {-20, 40}, {10, 40}});
-      EXPECT_EQ(child<QLabel>(tk.widget(win), "WIN_503:1")->text(), "0");
+      EXPECT_EQ(
+          child<QLabel>(tk.widget(win), object_name(kEvaluatorWindowId, win_503::kCrispIn))->text(),
+          "0");
       EXPECT_EQ(tk.client_image(win), before) << "drawing the marks twice erases them";
       choose_menu(tk, kCmdQuit);
     });
@@ -129,10 +135,12 @@ TEST(ViewsQtTest, APointDraggedAndStoredIsSavedAndReadBack) {
       QTest::qWait(50);
       save_screenshot(tk.widget(win), "input_mfs.png");
       // P2 of "hot" (80 of 0..100) lies at x = 20 + 2 * 204 in the top band.
-      drag(client_of(tk, win, "WIN_501"), {428, 15}, {{400, 15}, {378, 15}});
-      EXPECT_EQ(child<QLabel>(tk.widget(win), "WIN_501:41")->text(), "70");
+      drag(client_of(tk, win, kInputMfWindowId), {428, 15}, {{400, 15}, {378, 15}});
+      EXPECT_EQ(
+          child<QLabel>(tk.widget(win), object_name(kInputMfWindowId, win_501::kValue))->text(),
+          "70");
       save_screenshot(tk.widget(win), "input_mfs_dragged.png");
-      click(tk.widget(win), "WIN_501:50");  // Store
+      click(tk.widget(win), object_name(kInputMfWindowId, win_501::kStore));  // Store
       EXPECT_EQ(tk.find(501), Window::none);
       choose_menu(tk, kCmdOutputMfs);
       later([&] {
@@ -140,7 +148,7 @@ TEST(ViewsQtTest, APointDraggedAndStoredIsSavedAndReadBack) {
         if (out != Window::none && QTest::qWaitForWindowExposed(tk.widget(out))) {
           QTest::qWait(50);
           save_screenshot(tk.widget(out), "output_mfs.png");
-          click(tk.widget(out), "WIN_502:24");  // Close
+          click(tk.widget(out), object_name(kOutputMfWindowId, win_502::kClose));  // Close
         }
         answer_file_dialog("save_file_dlg", saved);
         choose_menu(tk, kCmdSaveAs);
