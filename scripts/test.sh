@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, checks the formatting, builds everything (warnings are errors),
+# Sets up, checks the formatting and that includes point down the layers,
+# builds everything (warnings are errors),
 # runs clang-tidy and every test, then the same tests under AddressSanitizer
 # and UBSan.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
 "$root/scripts/format.sh" --check
+"$root/scripts/check_layers.sh"
 build="${NEVRA_BUILD_DIR:-$root/build}"
 NEVRA_BUILD_DIR="$build" "$root/scripts/build.sh" -DNEVRA_WERROR=ON
 NEVRA_BUILD_DIR="$build" "$root/scripts/tidy.sh"
