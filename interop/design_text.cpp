@@ -16,7 +16,7 @@ namespace {
 // expression tree is built and evaluated recursively by fuzzylite, so its
 // depth must stay small.
 constexpr std::size_t kMaxLines = 5000;
-constexpr std::size_t kMaxLineBytes = 8192;
+constexpr std::size_t kMaxLineBytes = 1 << 16;
 constexpr int kMaxParenthesisDepth = 32;
 
 std::string_view trim_front(std::string_view s) {
@@ -71,12 +71,25 @@ std::string fuzzylite_message(const std::string& what) {
   return printable(what.substr(0, what.find("{at ")));
 }
 
+// fuzzylite's FCL reader knows // and # comments but not the (* *) blocks
+// of IEC 61131-7 files: blank them out, keeping the line breaks.
+std::string without_block_comments(std::string text) {
+  for (std::size_t at = text.find("(*"); at != std::string::npos; at = text.find("(*", at)) {
+    const std::size_t end = text.find("*)", at + 2);
+    const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+    for (std::size_t k = at; k < stop; ++k)
+      if (text[k] != '\n') text[k] = ' ';
+    at = stop;
+  }
+  return text;
+}
+
 fl::Engine* import_with(DesignFormat format, const std::string& text) {
   switch (format) {
     case DesignFormat::fis:
       return fl::FisImporter().fromString(text);
     case DesignFormat::fcl:
-      return fl::FclImporter().fromString(text);
+      return fl::FclImporter().fromString(without_block_comments(text));
     case DesignFormat::fll:
       break;
   }

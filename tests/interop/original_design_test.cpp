@@ -78,7 +78,7 @@ TEST(OriginalDesign, RefusesWithAReason) {
       {"Engine: e\nRuleBlock: r\n  rule: if " + std::string(100, '(') + "a is b" +
            std::string(100, ')') + " then z is s\n",
        "parentheses nested deeper"},
-      {"[System]\n" + std::string(10000, 'x') + "\n", "longer than"},
+      {"[System]\n" + std::string(70000, 'x') + "\n", "longer than"},
   };
   for (const Case& c : cases) {
     std::string reason;
