@@ -98,9 +98,11 @@ KnowledgeBase small_benchmark_kb() { return two_rule_example_kb(); }
 
 KnowledgeBase medium_benchmark_kb() { return generated_kb(4, 5, 2, 5, 50, 2, 4, 1); }
 
-KnowledgeBase maximal_benchmark_kb() {
-  return generated_kb(kMaxInputs, kMaxInputMfs, kMaxOutputs, kMaxOutputMfs, kMaxRules, kMaxInputs,
-                      kMaxInputs, 2);
+KnowledgeBase maximal_benchmark_kb() { return shaped_benchmark_kb(kMaxRules, kMaxInputs); }
+
+KnowledgeBase shaped_benchmark_kb(int rules, int antecedents) {
+  return generated_kb(kMaxInputs, kMaxInputMfs, kMaxOutputs, kMaxOutputMfs, rules, antecedents,
+                      antecedents, 2);
 }
 
 }  // namespace nevra

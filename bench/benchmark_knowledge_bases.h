@@ -14,5 +14,9 @@ KnowledgeBase medium_benchmark_kb();
 // 200 rules with one antecedent on every input and one consequent on every
 // output.
 KnowledgeBase maximal_benchmark_kb();
+// 8 inputs with 8 MFs, 4 outputs with 8 singletons, `rules` rules with
+// `antecedents` antecedents on distinct inputs and one consequent on every
+// output (the maximal knowledge base is shaped_benchmark_kb(200, 8)).
+KnowledgeBase shaped_benchmark_kb(int rules, int antecedents);
 
 }  // namespace nevra

@@ -1,7 +1,9 @@
-// Times one evaluate_scaled of our engine (plain rules and compiled path)
-// against fuzzylite 6 set up as the same system, on three knowledge bases,
-// and the 255-sample surface sweep of the largest; prints the ratios.
-// Before timing it checks that both engines give the same outputs.
+// Times our engine (the plain rules, the compiled path with each kernel set
+// the processor has, and the batch API) against fuzzylite 6 set up as the
+// same system, on knowledge bases of several shapes; then the 255-sample
+// sweep and the 255 x 255 surface of the largest. Before timing it checks
+// that every path gives the plain results and that fuzzylite agrees with
+// them. Prints a table of medians and ratios at the end.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,27 +12,44 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/benchmark_knowledge_bases.h"
 #include "inference/compiled_engine.h"
 #include "inference/control_surface.h"
+#include "inference/control_surface_2d.h"
 #include "interop/fuzzylite_system.h"
 
 namespace nevra {
 namespace {
 
-struct Case {
+using Kernels = CompiledEngine::Kernels;
+
+struct Shape {
   const char* name;
   KnowledgeBase kb;
 };
 
-std::vector<Case>& cases() {
-  static std::vector<Case> all = {{"small", small_benchmark_kb()},
-                                  {"medium", medium_benchmark_kb()},
-                                  {"maximal", maximal_benchmark_kb()}};
+// 8 inputs, 4 outputs, "<rules>r<antecedents>a"; "small" is the two-rule
+// example.
+std::vector<Shape>& shapes() {
+  static std::vector<Shape> all = {
+      {"small", small_benchmark_kb()},         {"10r4a", shaped_benchmark_kb(10, 4)},
+      {"50r4a", shaped_benchmark_kb(50, 4)},   {"100r4a", shaped_benchmark_kb(100, 4)},
+      {"200r4a", shaped_benchmark_kb(200, 4)}, {"200r1a", shaped_benchmark_kb(200, 1)},
+      {"200r2a", shaped_benchmark_kb(200, 2)}, {"200r8a", shaped_benchmark_kb(200, 8)},
+  };
   return all;
 }
+const Shape& maximal() { return shapes().back(); }
+
+struct Engine {
+  const char* name;
+  Kernels kernels;
+};
+constexpr Engine kCompiledEngines[] = {
+    {"compiled", Kernels::kBest}, {"portable", Kernels::kPortable}, {"ssse3", Kernels::kSsse3}};
 
 // Input vectors cycled through while timing, so that branches see varied data.
 constexpr int kVectors = 64;
@@ -53,22 +72,30 @@ void set_inputs(InferenceState& st, const std::int16_t* values) {
 
 // Our scaled outputs and fuzzylite's agree when both have no output, or when
 // fuzzylite's exact average lies within one scaled unit of our truncated one;
-// the compiled path must give our plain results exactly. Returns the number
-// of outputs that had a value, or -1 on a disagreement.
-int check_agreement(const Case& c) {
+// every compiled path must give our plain results exactly. Returns the
+// number of outputs that had a value, or -1 on a disagreement.
+int check_agreement(const Shape& c) {
   FuzzyliteSystem fl_system(c.kb);
-  const CompiledEngine engine(c.kb);
   const InputVectors inputs = random_inputs(7);
   int with_value = 0;
   for (const auto& values : inputs.values) {
-    InferenceState st, compiled;
+    InferenceState st;
     set_inputs(st, values);
-    set_inputs(compiled, values);
     evaluate_scaled(c.kb, st);
-    engine.evaluate_scaled(compiled);
-    if (std::memcmp(&st, &compiled, sizeof st) != 0) {
-      std::fprintf(stderr, "%s: the compiled path differs from the plain rules\n", c.name);
-      return -1;
+    for (const Engine& e : kCompiledEngines) {
+      if (!CompiledEngine::supported(e.kernels)) continue;
+      const CompiledEngine engine(c.kb, e.kernels);
+      InferenceState compiled;
+      set_inputs(compiled, values);
+      engine.evaluate_scaled(compiled);
+      std::int16_t batch[kMaxOutputs];
+      engine.evaluate_scaled_rows(1, std::span(values, engine.num_inputs()),
+                                  std::span(batch, engine.num_outputs()));
+      if (std::memcmp(&st, &compiled, sizeof st) != 0 ||
+          std::memcmp(batch, st.scaled_outputs, engine.num_outputs() * 2) != 0) {
+        std::fprintf(stderr, "%s: %s differs from the plain rules\n", c.name, e.name);
+        return -1;
+      }
     }
     fl_system.evaluate(values);
     for (int o = 0; o < c.kb.num_outputs; ++o) {
@@ -85,7 +112,7 @@ int check_agreement(const Case& c) {
   return with_value;
 }
 
-void bm_plain(benchmark::State& state, const Case* c) {
+void bm_plain(benchmark::State& state, const Shape* c) {
   const InputVectors inputs = random_inputs(1);
   InferenceState st;
   int n = 0;
@@ -96,8 +123,8 @@ void bm_plain(benchmark::State& state, const Case* c) {
   }
 }
 
-void bm_compiled(benchmark::State& state, const Case* c) {
-  const CompiledEngine engine(c->kb);
+void bm_compiled(benchmark::State& state, const Shape* c, Kernels kernels) {
+  const CompiledEngine engine(c->kb, kernels);
   const InputVectors inputs = random_inputs(1);
   InferenceState st;
   int n = 0;
@@ -108,7 +135,20 @@ void bm_compiled(benchmark::State& state, const Case* c) {
   }
 }
 
-void bm_fuzzylite(benchmark::State& state, const Case* c) {
+// One row of the batch API per evaluation: kVectors rows per call.
+void bm_batch(benchmark::State& state, const Shape* c) {
+  const CompiledEngine engine(c->kb);
+  const InputVectors inputs = random_inputs(1);
+  std::vector<std::int16_t> in, out(kVectors * engine.num_outputs());
+  for (const auto& row : inputs.values) in.insert(in.end(), row, row + engine.num_inputs());
+  for (auto _ : state) {
+    engine.evaluate_scaled_rows(kVectors, in, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kVectors);
+}
+
+void bm_fuzzylite(benchmark::State& state, const Shape* c) {
   FuzzyliteSystem fl_system(c->kb);
   const InputVectors inputs = random_inputs(1);
   int n = 0;
@@ -118,21 +158,14 @@ void bm_fuzzylite(benchmark::State& state, const Case* c) {
   }
 }
 
-// The surface as compute_surface does it (compiling included), and with the
-// plain rules for comparison.
-void bm_sweep(benchmark::State& state, const Case* c) {
+// The 255-sample sweep as compute_surface does it (compiling included),
+// sample by sample with the plain rules, and as 255 fuzzylite evaluations.
+void bm_sweep_compiled(benchmark::State& state, const Shape* c) {
   InferenceState st;
   for (auto _ : state) benchmark::DoNotOptimize(compute_surface(c->kb, st, 0, 0));
 }
 
-void bm_compile(benchmark::State& state, const Case* c) {
-  for (auto _ : state) {
-    const CompiledEngine engine(c->kb);
-    benchmark::DoNotOptimize(&engine);
-  }
-}
-
-void bm_sweep_plain(benchmark::State& state, const Case* c) {
+void bm_sweep_plain(benchmark::State& state, const Shape* c) {
   InferenceState st;
   for (auto _ : state) {
     for (int s = 0; s < kSurfaceSamples; ++s) {
@@ -141,6 +174,31 @@ void bm_sweep_plain(benchmark::State& state, const Case* c) {
     }
     benchmark::DoNotOptimize(st);
   }
+}
+
+void bm_sweep_fuzzylite(benchmark::State& state, const Shape* c) {
+  FuzzyliteSystem fl_system(c->kb);
+  std::int16_t values[kMaxInputs] = {};
+  for (auto _ : state) {
+    for (int s = 0; s < kSurfaceSamples; ++s) {
+      values[0] = static_cast<std::int16_t>(s);
+      fl_system.evaluate(values);
+      benchmark::DoNotOptimize(fl_system.output(0));
+    }
+  }
+}
+
+void bm_compile(benchmark::State& state, const Shape* c) {
+  for (auto _ : state) {
+    const CompiledEngine engine(c->kb);
+    benchmark::DoNotOptimize(&engine);
+  }
+}
+
+// The 255 x 255 surface, compiling included, on `threads` threads.
+void bm_surface_2d(benchmark::State& state, const Shape* c, int threads) {
+  const InferenceState st;
+  for (auto _ : state) benchmark::DoNotOptimize(compute_surface_2d(c->kb, st, 0, 1, 0, threads));
 }
 
 // Keeps the median real time of every benchmark, by name.
@@ -155,46 +213,79 @@ class MedianCollector : public benchmark::ConsoleReporter {
   }
 };
 
-// Five repetitions each; the ratios are taken from the medians.
-void add(const std::string& name, void (*fn)(benchmark::State&, const Case*), const Case* c) {
-  benchmark::RegisterBenchmark(name.c_str(), fn, c)->Repetitions(5)->ReportAggregatesOnly(true);
+// Seven repetitions each; the ratios are taken from the medians.
+template <class Fn, class... Args>
+void add(const std::string& name, Fn fn, Args... args) {
+  benchmark::RegisterBenchmark(name.c_str(), fn, args...)
+      ->Repetitions(7)
+      ->ReportAggregatesOnly(true)
+      ->UseRealTime();
+}
+
+std::vector<int> surface_threads() {
+  std::vector<int> counts = {1, 2, 4, 8};
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  std::erase_if(counts, [&](int n) { return n > 1 && n > cores; });
+  return counts;
 }
 
 void register_all() {
-  for (const Case& c : cases()) {
-    const std::string kb = c.name;
-    add("plain/" + kb, bm_plain, &c);
-    add("compiled/" + kb, bm_compiled, &c);
-    add("fuzzylite/" + kb, bm_fuzzylite, &c);
+  for (const Shape& c : shapes()) {
+    const std::string shape = c.name;
+    add("BM_Evaluate/plain/" + shape, bm_plain, &c);
+    for (const Engine& e : kCompiledEngines)
+      if (CompiledEngine::supported(e.kernels))
+        add("BM_Evaluate/" + std::string(e.name) + "/" + shape, bm_compiled, &c, e.kernels);
+    add("BM_Evaluate/batch/" + shape, bm_batch, &c);
+    add("BM_Evaluate/fuzzylite/" + shape, bm_fuzzylite, &c);
   }
-  add("sweep_compiled/maximal", bm_sweep, &cases().back());
-  add("sweep_plain/maximal", bm_sweep_plain, &cases().back());
-  add("compile/maximal", bm_compile, &cases().back());
+  add("BM_Sweep/compiled", bm_sweep_compiled, &maximal());
+  add("BM_Sweep/plain", bm_sweep_plain, &maximal());
+  add("BM_Sweep/fuzzylite", bm_sweep_fuzzylite, &maximal());
+  add("BM_Compile/maximal", bm_compile, &maximal());
+  for (const int threads : surface_threads())
+    add("BM_Surface2D/" + std::to_string(threads), bm_surface_2d, &maximal(), threads);
+}
+
+double at(const std::map<std::string, double>& ns, const std::string& name) {
+  const auto it = ns.find(name);
+  return it == ns.end() ? NAN : it->second;
 }
 
 void print_ratios(const std::map<std::string, double>& ns) {
-  std::printf("\nMedian ns per evaluate_scaled, and fuzzylite's time over ours:\n");
-  std::printf("%-8s %10s %10s %10s %12s %12s\n", "kb", "plain", "compiled", "fuzzylite", "fl/plain",
-              "fl/compiled");
-  for (const Case& c : cases()) {
-    const std::string kb = c.name;
-    const double plain = ns.at("plain/" + kb), compiled = ns.at("compiled/" + kb);
-    const double fl_ns = ns.at("fuzzylite/" + kb);
-    std::printf("%-8s %10.1f %10.1f %10.1f %11.1fx %11.1fx\n", c.name, plain, compiled, fl_ns,
-                fl_ns / plain, fl_ns / compiled);
+  std::printf("\nMedian ns per evaluation, and fuzzylite's time over ours:\n");
+  std::printf("%-8s %9s %9s %9s %9s %11s %10s %10s\n", "shape", "plain", "compiled", "batch",
+              "fuzzylite", "fl/compiled", "fl/batch", "plain/comp");
+  for (const Shape& c : shapes()) {
+    const std::string shape = c.name;
+    const double plain = at(ns, "BM_Evaluate/plain/" + shape);
+    const double compiled = at(ns, "BM_Evaluate/compiled/" + shape);
+    const double batch = at(ns, "BM_Evaluate/batch/" + shape) / kVectors;
+    const double fl_ns = at(ns, "BM_Evaluate/fuzzylite/" + shape);
+    std::printf("%-8s %9.1f %9.1f %9.1f %9.1f %10.1fx %9.1fx %9.2fx\n", c.name, plain, compiled,
+                batch, fl_ns, fl_ns / compiled, fl_ns / batch, plain / compiled);
   }
+  const double sweep = at(ns, "BM_Sweep/compiled");
   std::printf(
-      "255-sample sweep of the maximal kb: %.1f us compiled (%.1f us of it compiling), "
-      "%.1f us plain\n",
-      ns.at("sweep_compiled/maximal") / 1000, ns.at("compile/maximal") / 1000,
-      ns.at("sweep_plain/maximal") / 1000);
+      "255-sample sweep of the maximal kb: %.1f us compiled (%.1f us of it compiling), %.1f us "
+      "plain, %.1f us fuzzylite: %.0fx\n",
+      sweep / 1000, at(ns, "BM_Compile/maximal") / 1000, at(ns, "BM_Sweep/plain") / 1000,
+      at(ns, "BM_Sweep/fuzzylite") / 1000, at(ns, "BM_Sweep/fuzzylite") / sweep);
+  const double one = at(ns, "BM_Surface2D/1");
+  for (const int threads : surface_threads()) {
+    const double t = at(ns, "BM_Surface2D/" + std::to_string(threads));
+    std::printf(
+        "255 x 255 surface, %d thread(s): %.2f ms, %.1f ns per sample (sweep %.1f), speed-up "
+        "%.2f\n",
+        threads, t / 1e6, t / kSurface2DSamples, sweep / kSurfaceSamples, one / t);
+  }
 }
 
 }  // namespace
 }  // namespace nevra
 
 int main(int argc, char** argv) {
-  for (const auto& c : nevra::cases()) {
+  for (const auto& c : nevra::shapes()) {
     const int with_value = nevra::check_agreement(c);
     if (with_value < 0) return 1;
     std::printf("%s: fuzzylite agrees on %d outputs with a value\n", c.name, with_value);
@@ -204,7 +295,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   nevra::MedianCollector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
-  if (collector.median_ns.size() == 12) nevra::print_ratios(collector.median_ns);
+  nevra::print_ratios(collector.median_ns);
   benchmark::Shutdown();
   return 0;
 }
