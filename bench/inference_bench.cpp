@@ -44,12 +44,27 @@ std::vector<Shape>& shapes() {
 }
 const Shape& maximal() { return shapes().back(); }
 
+using Accumulation = CompiledEngine::Accumulation;
 struct Engine {
   const char* name;
   Kernels kernels;
+  Accumulation accumulation;
 };
+// "compiled" is what the program uses; the others force one kernel set or
+// one accumulation, to show what each contributes and where they break even.
 constexpr Engine kCompiledEngines[] = {
-    {"compiled", Kernels::kBest}, {"portable", Kernels::kPortable}, {"ssse3", Kernels::kSsse3}};
+    {"compiled", Kernels::kBest, Accumulation::kAuto},
+    {"portable", Kernels::kPortable, Accumulation::kAuto},
+    {"ssse3", Kernels::kSsse3, Accumulation::kAuto},
+    {"avx2", Kernels::kAvx2, Accumulation::kAuto},
+    {"avx512", Kernels::kAvx512, Accumulation::kAuto},
+    {"ssse3-sparse", Kernels::kSsse3, Accumulation::kSparse},
+    {"ssse3-masked", Kernels::kSsse3, Accumulation::kMasked},
+    {"avx2-sparse", Kernels::kAvx2, Accumulation::kSparse},
+    {"avx2-masked", Kernels::kAvx2, Accumulation::kMasked},
+    {"avx512-sparse", Kernels::kAvx512, Accumulation::kSparse},
+    {"avx512-masked", Kernels::kAvx512, Accumulation::kMasked},
+};
 
 // Input vectors cycled through while timing, so that branches see varied data.
 constexpr int kVectors = 64;
@@ -84,7 +99,7 @@ int check_agreement(const Shape& c) {
     evaluate_scaled(c.kb, st);
     for (const Engine& e : kCompiledEngines) {
       if (!CompiledEngine::supported(e.kernels)) continue;
-      const CompiledEngine engine(c.kb, e.kernels);
+      const CompiledEngine engine(c.kb, e.kernels, e.accumulation);
       InferenceState compiled;
       set_inputs(compiled, values);
       engine.evaluate_scaled(compiled);
@@ -123,8 +138,8 @@ void bm_plain(benchmark::State& state, const Shape* c) {
   }
 }
 
-void bm_compiled(benchmark::State& state, const Shape* c, Kernels kernels) {
-  const CompiledEngine engine(c->kb, kernels);
+void bm_compiled(benchmark::State& state, const Shape* c, const Engine* e) {
+  const CompiledEngine engine(c->kb, e->kernels, e->accumulation);
   const InputVectors inputs = random_inputs(1);
   InferenceState st;
   int n = 0;
@@ -235,7 +250,7 @@ void register_all() {
     add("BM_Evaluate/plain/" + shape, bm_plain, &c);
     for (const Engine& e : kCompiledEngines)
       if (CompiledEngine::supported(e.kernels))
-        add("BM_Evaluate/" + std::string(e.name) + "/" + shape, bm_compiled, &c, e.kernels);
+        add("BM_Evaluate/" + std::string(e.name) + "/" + shape, bm_compiled, &c, &e);
     add("BM_Evaluate/batch/" + shape, bm_batch, &c);
     add("BM_Evaluate/fuzzylite/" + shape, bm_fuzzylite, &c);
   }

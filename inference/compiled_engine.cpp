@@ -29,15 +29,20 @@ std::int16_t clamp_to_range(std::int16_t x, std::int16_t min, std::int16_t max) 
 
 }  // namespace
 
-CompiledEngine::CompiledEngine(const KnowledgeBase& kb, Kernels kernels)
-    : kb_(kb), kernels_(resolve(kernels)), strength_kernel_(strength_kernel_for(kernels_)) {
+CompiledEngine::CompiledEngine(const KnowledgeBase& kb, Kernels kernels, Accumulation accumulation)
+    : kb_(kb),
+      kernels_(resolve(kernels)),
+      kernel_set_(kernel_set(kernels_)),
+      accumulation_(accumulation) {
   num_inputs_ = in_use(kb.num_inputs, kMaxInputs);
   num_outputs_ = in_use(kb.num_outputs, kMaxOutputs);
   num_rules_ = in_use(kb.num_rules, kMaxRules);
-  num_blocks_ = (num_rules_ + kLanes - 1) / kLanes;
   fast_ = compile_inputs() && compile_rules();
-  for (int o = 0; o < kMaxOutputs; ++o)
+  for (int o = 0; o < kMaxOutputs; ++o) {
     for (int m = 0; m < kMaxOutputMfs; ++m) positions_[o][m] = kb.output_mf_scaled(o, m, 0);
+    crisp_factor_[o] =
+        static_cast<float>((std::int32_t{kb.output_max(o)} - kb.output_min(o)) / 255.0);
+  }
 }
 
 // False when a slope in use is negative: its grades can leave 0..255.
@@ -65,56 +70,68 @@ bool CompiledEngine::compile_inputs() {
 // False when an antecedent names an input beyond the count: the plain rules
 // read that input's row as an earlier evaluation left it.
 bool CompiledEngine::compile_rules() {
-  int columns_of_input[kMaxInputs][kMaxRuleTerms];
-  int columns_per_input[kMaxInputs] = {};
-  std::uint32_t named_slots = 0;
-  std::memset(rule_lanes_, 0, sizeof rule_lanes_);
-  std::memset(rule_lanes_, 0xFF, num_rules_);
-  std::memset(slot_masks_, 0, sizeof slot_masks_);
-  std::memset(consequent_slots_, 0, sizeof consequent_slots_);
+  engine_kernels::RuleTables& t = rules_;
+  t.num_rules = num_rules_;
+  std::int16_t ants[kMaxRules][kMaxRuleTerms], cons[kMaxRules][kMaxRuleTerms];
+  int num_ants[kMaxRules], num_cons[kMaxRules];
+  // The columns each input needs: the most antecedents one rule has on it.
+  int columns_of_input[kMaxInputs] = {};
   for (int r = 0; r < num_rules_; ++r) {
-    int terms_on_input[kMaxInputs] = {};
-    for (int j = 0; j < in_use(kb_.num_rule_ants[r], kMaxRuleTerms); ++j) {
-      const int code = kb_.rule_ant(r, j);
-      const int i = term_input(code);
+    num_ants[r] = in_use(kb_.num_rule_ants[r], kMaxRuleTerms);
+    num_cons[r] = in_use(kb_.num_rule_cons[r], kMaxRuleTerms);
+    int on_input[kMaxInputs] = {};
+    for (int j = 0; j < num_ants[r]; ++j) {
+      ants[r][j] = kb_.rule_ant(r, j);
+      const int i = term_input(ants[r][j]);
       if (i >= num_inputs_) return false;
-      const int k = terms_on_input[i]++;
-      if (k == columns_per_input[i]) {
-        const int c = num_columns_++;
-        columns_of_input[i][columns_per_input[i]++] = c;
-        column_input_[c] = static_cast<std::uint8_t>(i);
-        all_columns_[c] = static_cast<std::uint8_t>(c);
-        std::memset(selectors_[c], kNoTerm, kRuleLanes);
-      }
-      selectors_[columns_of_input[i][k]][r] = static_cast<std::uint8_t>(term_mf(code));
+      columns_of_input[i] = std::max(columns_of_input[i], ++on_input[i]);
     }
+    for (int j = 0; j < num_cons[r]; ++j) cons[r][j] = kb_.rule_con(r, j);
+  }
+  int first_column[kMaxInputs];
+  t.num_columns = 0;
+  for (int i = 0; i < kMaxInputs; ++i) {
+    first_column[i] = t.num_columns;
+    for (int k = 0; k < columns_of_input[i]; ++k) {
+      t.column_input[t.num_columns] = static_cast<std::uint8_t>(i);
+      all_columns_[t.num_columns] = static_cast<std::uint8_t>(t.num_columns);
+      ++t.num_columns;
+    }
+  }
+  std::memset(t.selectors, kNoTerm, sizeof t.selectors[0] * t.num_columns);
+  for (int r = 0; r < num_rules_; ++r) {
+    int on_input[kMaxInputs] = {};
+    for (int j = 0; j < num_ants[r]; ++j) {
+      const int i = term_input(ants[r][j]);
+      t.selectors[first_column[i] + on_input[i]++][r] =
+          static_cast<std::uint8_t>(term_mf(ants[r][j]));
+    }
+  }
+
+  std::memset(rule_lanes_, 0, sizeof rule_lanes_);
+  for (int r = 0; r < num_rules_; ++r) rule_lanes_[r] = 0xFF;
+  std::memset(t.slot_bits, 0, sizeof t.slot_bits);
+  std::memset(consequent_slots_, 0, sizeof consequent_slots_);
+  std::uint32_t named_slots = 0;
+  for (int r = 0; r < num_rules_; ++r) {
     std::uint32_t slots = 0;
-    for (int j = 0; j < in_use(kb_.num_rule_cons[r], kMaxRuleTerms); ++j) {
-      const int code = kb_.rule_con(r, j);
-      const int o = term_output(code), m = term_mf(code);
-      slot_masks_[o][m][r] = 0xFF;
-      slots |= std::uint32_t{1} << (o * kMaxOutputMfs + m);
-    }
+    for (int j = 0; j < num_cons[r]; ++j)
+      slots |= std::uint32_t{1} << (term_output(cons[r][j]) * kMaxOutputMfs + term_mf(cons[r][j]));
     consequent_slots_[r] = slots;
     named_slots |= slots;
+    for (std::uint32_t left = slots; left != 0; left &= left - 1)
+      t.slot_bits[__builtin_ctz(left)][r / 64] |= std::uint64_t{1} << (r % 64);
+  }
+  if (kernel_set_.byte_masks) {
+    std::memset(t.slot_masks, 0, sizeof t.slot_masks);
+    for (int r = 0; r < num_rules_; ++r)
+      for (std::uint32_t left = consequent_slots_[r]; left != 0; left &= left - 1)
+        t.slot_masks[__builtin_ctz(left)][r] = 0xFF;
   }
   for (int o = 0; o < kMaxOutputs; ++o)
-    for (int m = 0; m < kMaxOutputMfs; ++m)
-      if (named_slots & (std::uint32_t{1} << (o * kMaxOutputMfs + m)))
-        named_mf_[o][num_named_[o]++] = static_cast<std::uint8_t>(m);
+    num_named_[o] = __builtin_popcount((named_slots >> (o * kMaxOutputMfs)) & 0xFF);
+  choose_accumulation();
   return true;
-}
-
-void CompiledEngine::evaluate_row(const std::int16_t* scaled_inputs,
-                                  std::int16_t* scaled_outputs) const {
-  alignas(16) Table tables[kMaxInputs];
-  alignas(16) std::int16_t grades[kMaxInputMfs];
-  for (int i = 0; i < num_inputs_; ++i) fuzzify(i, scaled_inputs[i], grades, tables[i]);
-  Strengths strengths;
-  rule_strengths(tables, all_columns_, num_columns_, rule_lanes_, strengths);
-  alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
-  accumulate_outputs(strengths, 0, num_outputs_, fuzzy_outputs);
-  for (int o = 0; o < num_outputs_; ++o) scaled_outputs[o] = defuzzify(o, fuzzy_outputs[o]);
 }
 
 void CompiledEngine::evaluate_scaled_rows(int rows, std::span<const std::int16_t> scaled_inputs,
@@ -165,8 +182,7 @@ void CompiledEngine::evaluate_crisp_rows(int rows, std::span<const std::int16_t>
         nevra::evaluate_scaled(kb_, st);
         std::copy(st.scaled_outputs, st.scaled_outputs + num_outputs_, scaled_out);
       }
-      for (int o = 0; o < num_outputs_; ++o)
-        crisp_out[o] = to_crisp(scaled_out[o], kb_.output_min(o), kb_.output_max(o));
+      for (int o = 0; o < num_outputs_; ++o) crisp_out[o] = crisp_output(o, scaled_out[o]);
     }
   });
 }
@@ -175,21 +191,6 @@ void CompiledEngine::evaluate_crisp(InferenceState& st) const {
   for (int i = 0; i < num_inputs_; ++i)
     st.scaled_inputs[i] = to_scaled(st.crisp_inputs[i], kb_.input_min(i), kb_.input_max(i));
   evaluate_scaled(st);
-}
-
-void CompiledEngine::evaluate_scaled(InferenceState& st) const {
-  if (!fast_) return nevra::evaluate_scaled(kb_, st);
-  alignas(16) Table tables[kMaxInputs];
-  for (int i = 0; i < num_inputs_; ++i)
-    fuzzify(i, st.scaled_inputs[i], st.fuzzy_inputs[i], tables[i]);
-  Strengths strengths;
-  rule_strengths(tables, all_columns_, num_columns_, rule_lanes_, strengths);
-  store_rule_strengths(strengths, st);
-  accumulate_outputs(strengths, 0, kMaxOutputs, st.fuzzy_outputs);
-  for (int o = 0; o < num_outputs_; ++o) {
-    st.scaled_outputs[o] = defuzzify(o, st.fuzzy_outputs[o]);
-    st.crisp_outputs[o] = to_crisp(st.scaled_outputs[o], kb_.output_min(o), kb_.output_max(o));
-  }
 }
 
 SurfaceSamples CompiledEngine::sweep(InferenceState& st, int axis_input, int axis_output) const {
@@ -211,33 +212,6 @@ void CompiledEngine::sweep_samples(const InferenceState& st, int axis_input, int
     copy.scaled_inputs[axis_input] = static_cast<ScaledValue>(s);
     evaluate_scaled(copy);
     samples[s] = copy.scaled_outputs[axis_output];
-  }
-}
-
-void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_input,
-                                  int axis_output, std::int16_t* samples) const {
-  // Base strengths: every antecedent but the axis input's, whose table reads
-  // 255 throughout.
-  alignas(16) Table tables[kMaxInputs];
-  alignas(16) std::int16_t grades[kMaxInputMfs];
-  for (int i = 0; i < num_inputs_; ++i)
-    if (i != axis_input) fuzzify(i, scaled_inputs[i], grades, tables[i]);
-  std::memset(tables[axis_input], 0xFF, kLanes);
-  Strengths base;
-  rule_strengths(tables, all_columns_, num_columns_, rule_lanes_, base);
-
-  std::uint8_t axis_columns[kMaxColumns];
-  int num_axis_columns = 0;
-  for (int c = 0; c < num_columns_; ++c)
-    if (column_input_[c] == axis_input)
-      axis_columns[num_axis_columns++] = static_cast<std::uint8_t>(c);
-  Strengths strengths;
-  alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
-  for (int s = 0; s < kSurfaceSamples; ++s) {
-    fuzzify(axis_input, static_cast<ScaledValue>(s), grades, tables[axis_input]);
-    rule_strengths(tables, axis_columns, num_axis_columns, base.lanes, strengths);
-    accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
-    samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
   }
 }
 

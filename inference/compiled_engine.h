@@ -1,8 +1,10 @@
 // A knowledge base compiled for fast repeated evaluation: the grades of each
-// input are computed eight lanes at a time, rule strengths sixteen rules at a
-// time as byte minimums over per-input lookup tables, and each singleton's
-// accumulated strength as a byte maximum, either over a mask of the rules
-// naming it or, when few rules fire, from the firing rules alone.
+// input are computed eight lanes at a time, rule strengths 16, 32 or 64
+// rules at a time (by the processor's vector width) as byte minimums over
+// per-input lookup tables, and each singleton's accumulated strength as a
+// byte maximum, either over a mask of the rules naming it or, when few
+// rules fire, from the firing rules alone. A knowledge base so small that
+// the plain rules are quicker is evaluated by them.
 //
 // Every evaluation leaves the InferenceState exactly as evaluate_scaled or
 // evaluate_crisp of inference.h would, and a sweep gives exactly the samples
@@ -16,6 +18,7 @@
 #include <span>
 
 #include "inference/control_surface.h"
+#include "inference/engine_kernels.h"
 #include "inference/inference.h"
 
 namespace nevra {
@@ -25,9 +28,13 @@ class CompiledEngine {
   // Which byte kernels the rule and accumulation stages use: the fastest the
   // processor supports, or one named set (so that tests can check each on
   // any machine that has it). kPortable is plain C++ and runs everywhere.
-  enum class Kernels { kBest, kPortable, kSsse3 };
+  enum class Kernels { kBest, kPortable, kSsse3, kAvx2, kAvx512 };
   // Whether this processor can run the named kernels (kBest: always).
   static bool supported(Kernels kernels);
+
+  // How singleton strengths are accumulated: by the firing count (the
+  // quicker of the two for it), or always one way (for tests and tuning).
+  enum class Accumulation { kAuto, kSparse, kMasked };
 
   // Whether batch rows are clamped into their input's range before scaling.
   enum class Clamp { kNo, kToRange };
@@ -36,11 +43,17 @@ class CompiledEngine {
   // while the engine is used; compile again after an edit (EngineCache of
   // engine_cache.h does that). Throws std::invalid_argument when the named
   // kernels are not supported here.
-  explicit CompiledEngine(const KnowledgeBase& kb, Kernels kernels = Kernels::kBest);
+  explicit CompiledEngine(const KnowledgeBase& kb, Kernels kernels = Kernels::kBest,
+                          Accumulation accumulation = Accumulation::kAuto);
 
-  // True when evaluations take the byte-parallel path; false when they are
-  // handed to the plain functions.
+  // True when the knowledge base compiled: evaluations take the byte-parallel
+  // path, or the plain rules where those are quicker for so small a
+  // knowledge base. False when its fields fall outside what the compiled
+  // form handles: then every evaluation is handed to the plain functions.
   bool fast() const { return fast_; }
+  // True when single evaluations (evaluate_scaled, evaluate_crisp) use the
+  // plain rules because they are quicker for this knowledge base.
+  bool small() const { return small_; }
   // The kernels in use (kBest resolved to the set it chose).
   Kernels kernels() const { return kernels_; }
   const KnowledgeBase& knowledge_base() const { return kb_; }
@@ -87,52 +100,42 @@ class CompiledEngine {
   void sweep_samples(const InferenceState& st, int axis_input, int axis_output,
                      std::span<std::int16_t, kSurfaceSamples> samples) const;
 
-  static constexpr int kLanes = 16;
-  static constexpr int kRuleLanes = 208;  // 200 rules rounded up to whole blocks of 16
-  static constexpr int kMaxColumns = kMaxInputs * kMaxRuleTerms;
-
-  using Table = std::uint8_t[kLanes];
-  using StrengthKernel = void (*)(const Table* tables, const std::uint8_t* column_input,
-                                  const std::uint8_t (*selectors)[kRuleLanes],
-                                  const std::uint8_t* columns, int num_columns, int blocks,
-                                  const std::uint8_t* initial, std::uint8_t* strengths);
-
  private:
-  static constexpr int kBlocks = kRuleLanes / kLanes;
-  // Rule strengths as bytes, with a bit per rule that fires (strength > 0).
-  struct alignas(16) Strengths {
-    std::uint8_t lanes[kRuleLanes];
-    std::uint16_t firing_bits[kBlocks];
-    int firing;
-  };
+  using Table = engine_kernels::Table;
+  using Strengths = engine_kernels::Strengths;
+  static constexpr int kRuleLanes = engine_kernels::kRuleLanes;
 
   // kernels with kBest replaced by the best supported set; throws when the
   // named set is not supported.
   static Kernels resolve(Kernels kernels);
-  static StrengthKernel strength_kernel_for(Kernels kernels);
-  // The scaled outputs of one row of scaled inputs, on the byte-parallel path.
-  void evaluate_row(const std::int16_t* scaled_inputs, std::int16_t* scaled_outputs) const;
-  // The fast path of sweep_samples: st's inputs but the axis one as tables.
-  void sweep_tables(const std::int16_t* scaled_inputs, int axis_input, int axis_output,
-                    std::int16_t* samples) const;
+  static const engine_kernels::KernelSet& kernel_set(Kernels kernels);
   bool compile_inputs();
   bool compile_rules();
+  // Sets sparse_limit_ and small_ from the compiled rules.
+  void choose_accumulation();
+  // The scaled outputs of one row of scaled inputs, on the byte-parallel path.
+  void evaluate_row(const std::int16_t* scaled_inputs, std::int16_t* scaled_outputs) const;
+  // The fast path of sweep_samples.
+  void sweep_tables(const std::int16_t* scaled_inputs, int axis_input, int axis_output,
+                    std::int16_t* samples) const;
   // Grades of input i at x as 16-bit lanes and as the rule table (the grade
   // bytes, then 255 for kNoTerm).
   void fuzzify(int i, ScaledValue x, std::int16_t* grades, Table& table) const;
-  void rule_strengths(const Table* tables, const std::uint8_t* columns, int num_columns,
-                      const std::uint8_t* initial, Strengths& strengths) const;
   void store_rule_strengths(const Strengths& strengths, InferenceState& st) const;
   // Rows first..last-1 of fuzzy_outputs from the strengths of all rules.
   void accumulate_outputs(const Strengths& strengths, int first, int last,
                           std::int16_t (*fuzzy_outputs)[kMaxOutputMfs]) const;
   std::int16_t defuzzify(int o, const std::int16_t* fuzzy_output) const;
+  // to_crisp(s, output_min(o), output_max(o)).
+  std::int16_t crisp_output(int o, std::int16_t s) const;
 
   const KnowledgeBase& kb_;
   Kernels kernels_;
-  StrengthKernel strength_kernel_;
+  const engine_kernels::KernelSet& kernel_set_;
+  Accumulation accumulation_;
   bool fast_ = false;
-  int num_inputs_ = 0, num_outputs_ = 0, num_rules_ = 0, num_blocks_ = 0;
+  bool small_ = false;
+  int num_inputs_ = 0, num_outputs_ = 0, num_rules_ = 0;
 
   // Per input, one lane per membership function slot.
   struct alignas(16) InputLanes {
@@ -143,27 +146,26 @@ class CompiledEngine {
   };
   InputLanes inputs_[kMaxInputs];
 
-  // A column holds, for every rule, one antecedent's membership function on
-  // the column's input, or kNoTerm (the table entry 255) when the rule has
-  // none there. A rule with two antecedents on one input uses two columns.
+  // A rule with two antecedents on one input uses two columns; the selector
+  // kNoTerm reads the table entry 255.
   static constexpr std::uint8_t kNoTerm = 8;
-  int num_columns_ = 0;
-  std::uint8_t column_input_[kMaxColumns];
-  std::uint8_t all_columns_[kMaxColumns];  // 0, 1, 2, ...
-  alignas(16) std::uint8_t selectors_[kMaxColumns][kRuleLanes];
+  engine_kernels::RuleTables rules_;
+  std::uint8_t all_columns_[engine_kernels::kMaxColumns];  // 0, 1, 2, ...
   // 0xFF in the lanes of rules in use, 0 in the padding after them: the
   // strength every rule starts from.
-  alignas(16) std::uint8_t rule_lanes_[kRuleLanes];
+  alignas(64) std::uint8_t rule_lanes_[kRuleLanes];
 
-  // Per output: its singletons that some rule names, with a mask of 0xFF in
-  // the lanes of those rules; and per rule, the singletons it names as bits
-  // 8 * output + membership function.
-  int num_named_[kMaxOutputs] = {};
-  std::uint8_t named_mf_[kMaxOutputs][kMaxOutputMfs];
-  alignas(16) std::uint8_t slot_masks_[kMaxOutputs][kMaxOutputMfs][kRuleLanes];
+  // Per rule, the singletons it names as bits 8 * output + membership
+  // function; per output, how many of its singletons some rule names.
   std::uint32_t consequent_slots_[kRuleLanes];
+  int num_named_[kMaxOutputs] = {};
+  // Sparse accumulation of the outputs first..last-1 is chosen when at most
+  // sparse_limit_[first][last] rules fire: its measured break-even with the
+  // masked accumulation of the kernel set.
+  int sparse_limit_[kMaxOutputs + 1][kMaxOutputs + 1] = {};
 
   alignas(16) std::int16_t positions_[kMaxOutputs][kMaxOutputMfs];
+  float crisp_factor_[kMaxOutputs];  // single((max - min) / 255.0)
 };
 
 }  // namespace nevra

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "inference/compiled_engine.h"
@@ -21,50 +23,59 @@ std::vector<std::int16_t> random_rows(RandomKb& random, int rows, int width) {
   return values;
 }
 
-class BatchKernels : public testing::TestWithParam<Kernels> {
+using Variant = std::tuple<Kernels, CompiledEngine::Accumulation>;
+
+// Every kernel set with each accumulation, forced and chosen by the firing
+// count, so that both accumulations are checked on every set.
+class EngineVariants : public testing::TestWithParam<Variant> {
  protected:
   void SetUp() override {
-    if (!CompiledEngine::supported(GetParam())) GTEST_SKIP() << "not supported here";
+    if (!CompiledEngine::supported(std::get<0>(GetParam()))) GTEST_SKIP() << "not supported here";
+  }
+  CompiledEngine engine(const KnowledgeBase& kb) const {
+    return CompiledEngine(kb, std::get<0>(GetParam()), std::get<1>(GetParam()));
   }
 };
 
 // Each row as evaluate_scaled and evaluate_crisp give it on a fresh state,
 // with and without threads (5000 rows are enough to split).
-TEST_P(BatchKernels, RowsMatchThePlainRules) {
+TEST_P(EngineVariants, BatchRowsMatchThePlainRules) {
   RandomKb random(99);
   for (int n = 0; n < 120; ++n) {
-    const KnowledgeBase kb = random.make();
-    const CompiledEngine engine(kb, GetParam());
+    const KnowledgeBase kb = n % 2 == 0 ? random.make() : random.make_dense();
+    const CompiledEngine engine = this->engine(kb);
     const int ni = engine.num_inputs(), no = engine.num_outputs();
-    const int rows = n % 10 == 0 ? 5000 : 40;
+    const int rows = n % 30 == 0 ? 5000 : 40;
     const std::vector<std::int16_t> in = random_rows(random, rows, ni);
     for (const auto clamp : {CompiledEngine::Clamp::kNo, CompiledEngine::Clamp::kToRange}) {
+      std::vector<InferenceState> expected_scaled(rows), expected_crisp(rows);
+      for (int r = 0; r < rows; ++r) {
+        for (int i = 0; i < ni; ++i) {
+          const std::int16_t x = in[r * ni + i];
+          expected_scaled[r].scaled_inputs[i] = x;
+          // Clamped as the evaluator clamps: to min, then to max (so a range
+          // with max below min gives max).
+          std::int16_t clamped = x;
+          if (clamp == CompiledEngine::Clamp::kToRange) {
+            if (clamped < kb.input_min(i)) clamped = kb.input_min(i);
+            if (clamped > kb.input_max(i)) clamped = kb.input_max(i);
+          }
+          expected_crisp[r].crisp_inputs[i] = clamped;
+        }
+        evaluate_scaled(kb, expected_scaled[r]);
+        evaluate_crisp(kb, expected_crisp[r]);
+      }
       for (const int threads : {1, 3}) {
         std::vector<std::int16_t> scaled(rows * no), crisp(rows * no), from_crisp(rows * no);
         engine.evaluate_scaled_rows(rows, in, scaled, threads);
         engine.evaluate_crisp_rows(rows, in, clamp, crisp, from_crisp, threads);
         for (int r = 0; r < rows; ++r) {
-          InferenceState expected_scaled, expected_crisp;
-          for (int i = 0; i < ni; ++i) {
-            const std::int16_t x = in[r * ni + i];
-            expected_scaled.scaled_inputs[i] = x;
-            // Clamped as the evaluator clamps: to min, then to max (so a
-            // range with max below min gives max).
-            std::int16_t clamped = x;
-            if (clamp == CompiledEngine::Clamp::kToRange) {
-              if (clamped < kb.input_min(i)) clamped = kb.input_min(i);
-              if (clamped > kb.input_max(i)) clamped = kb.input_max(i);
-            }
-            expected_crisp.crisp_inputs[i] = clamped;
-          }
-          evaluate_scaled(kb, expected_scaled);
-          evaluate_crisp(kb, expected_crisp);
           for (int o = 0; o < no; ++o) {
-            ASSERT_EQ(scaled[r * no + o], expected_scaled.scaled_outputs[o])
+            ASSERT_EQ(scaled[r * no + o], expected_scaled[r].scaled_outputs[o])
                 << "knowledge base " << n << ", row " << r << ", output " << o;
-            ASSERT_EQ(from_crisp[r * no + o], expected_crisp.scaled_outputs[o])
+            ASSERT_EQ(from_crisp[r * no + o], expected_crisp[r].scaled_outputs[o])
                 << "knowledge base " << n << ", row " << r << ", output " << o;
-            ASSERT_EQ(crisp[r * no + o], expected_crisp.crisp_outputs[o])
+            ASSERT_EQ(crisp[r * no + o], expected_crisp[r].crisp_outputs[o])
                 << "knowledge base " << n << ", row " << r << ", output " << o;
           }
         }
@@ -73,8 +84,46 @@ TEST_P(BatchKernels, RowsMatchThePlainRules) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, BatchKernels, testing::Values(Kernels::kPortable, Kernels::kSsse3),
-                         [](const auto& info) { return kernels_name(info.param); });
+// The whole state of single evaluations, and sweeps, on the same variants.
+TEST_P(EngineVariants, StatesAndSweepsMatchThePlainRules) {
+  RandomKb random(31337);
+  for (int n = 0; n < 200; ++n) {
+    const KnowledgeBase kb = n % 2 == 0 ? random.make() : random.make_dense();
+    const CompiledEngine engine = this->engine(kb);
+    for (int k = 0; k < 10; ++k) {
+      const InferenceState start = random.state();
+      InferenceState expected = start, actual = start;
+      evaluate_scaled(kb, expected);
+      engine.evaluate_scaled(actual);
+      ASSERT_TRUE(same_state(expected, actual)) << "knowledge base " << n << ", state " << k;
+    }
+    const int x = random.uniform(0, kMaxInputs - 1), y = random.uniform(0, kMaxOutputs - 1);
+    const InferenceState start = random.state();
+    InferenceState expected = start;
+    SurfaceSamples expected_samples, actual_samples;
+    for (int s = 0; s < kSurfaceSamples; ++s) {
+      expected.scaled_inputs[x] = static_cast<ScaledValue>(s);
+      evaluate_scaled(kb, expected);
+      expected_samples[s] = expected.scaled_outputs[y];
+    }
+    engine.sweep_samples(start, x, y, actual_samples);
+    ASSERT_EQ(actual_samples, expected_samples) << "knowledge base " << n;
+  }
+}
+
+std::string variant_name(const testing::TestParamInfo<Variant>& info) {
+  static const char* const kAccumulation[] = {"Auto", "Sparse", "Masked"};
+  return std::string(kernels_name(std::get<0>(info.param))) +
+         kAccumulation[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(All, EngineVariants,
+                         testing::Combine(testing::Values(Kernels::kPortable, Kernels::kSsse3,
+                                                          Kernels::kAvx2, Kernels::kAvx512),
+                                          testing::Values(CompiledEngine::Accumulation::kAuto,
+                                                          CompiledEngine::Accumulation::kSparse,
+                                                          CompiledEngine::Accumulation::kMasked)),
+                         variant_name);
 
 TEST(BatchEvaluation, RejectsSpansThatDoNotHoldTheRows) {
   const KnowledgeBase kb = two_rule_example_kb();  // 1 input, 1 output

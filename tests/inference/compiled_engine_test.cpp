@@ -68,7 +68,9 @@ TEST_P(CompiledEngineKernels, SweepMatchesThePlainRules) {
 INSTANTIATE_TEST_SUITE_P(All, CompiledEngineKernels,
                          testing::Values(CompiledEngine::Kernels::kBest,
                                          CompiledEngine::Kernels::kPortable,
-                                         CompiledEngine::Kernels::kSsse3),
+                                         CompiledEngine::Kernels::kSsse3,
+                                         CompiledEngine::Kernels::kAvx2,
+                                         CompiledEngine::Kernels::kAvx512),
                          [](const auto& info) { return kernels_name(info.param); });
 
 TEST(CompiledEngine, TwoRuleExampleTakesTheFastPath) {

@@ -21,6 +21,10 @@ inline const char* kernels_name(CompiledEngine::Kernels kernels) {
       return "Portable";
     case CompiledEngine::Kernels::kSsse3:
       return "Ssse3";
+    case CompiledEngine::Kernels::kAvx2:
+      return "Avx2";
+    case CompiledEngine::Kernels::kAvx512:
+      return "Avx512";
   }
   return "Unknown";
 }
@@ -97,6 +101,41 @@ class RandomKb {
       }
     }
     if (tidy) rescale_knowledge_base(kb);
+    return kb;
+  }
+
+  // 100 to 200 rules of one or two antecedents on wide membership functions
+  // over 8 inputs, each naming a singleton of every output: many rules fire
+  // at once, as in the knowledge bases where masked accumulation pays.
+  KnowledgeBase make_dense() {
+    KnowledgeBase kb;
+    kb.num_inputs = kMaxInputs;
+    kb.num_outputs = kMaxOutputs;
+    kb.num_rules = static_cast<std::int16_t>(uniform(100, kMaxRules));
+    for (int i = 0; i < kMaxInputs; ++i) {
+      kb.num_input_mfs[i] = kMaxInputMfs;
+      kb.set_input_max(i, 100);
+      for (int m = 0; m < kMaxInputMfs; ++m) {
+        const int centre = uniform(0, 100), half = uniform(0, 60), side = uniform(0, 60);
+        const int p[4] = {centre - half - side, centre - half, centre + half, centre + half + side};
+        for (int k = 0; k < 4; ++k) kb.set_input_mf_point(i, m, k, static_cast<std::int16_t>(p[k]));
+      }
+    }
+    for (int o = 0; o < kMaxOutputs; ++o) {
+      kb.num_output_mfs[o] = kMaxOutputMfs;
+      kb.set_output_max(o, 100);
+      for (int m = 0; m < kMaxOutputMfs; ++m)
+        kb.set_output_mf_point(o, m, 0, static_cast<std::int16_t>(uniform(0, 100)));
+    }
+    for (int r = 0; r < kb.num_rules; ++r) {
+      kb.num_rule_ants[r] = static_cast<std::int16_t>(uniform(1, 2));
+      for (int j = 0; j < kb.num_rule_ants[r]; ++j)
+        kb.set_rule_ant(r, j, antecedent_code(uniform(0, kMaxInputs - 1), uniform(0, 7)));
+      kb.num_rule_cons[r] = kMaxOutputs;
+      for (int o = 0; o < kMaxOutputs; ++o)
+        kb.set_rule_con(r, o, consequent_code(o, uniform(0, 7)));
+    }
+    rescale_knowledge_base(kb);
     return kb;
   }
 

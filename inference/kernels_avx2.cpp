@@ -1,0 +1,141 @@
+// The kernels on 32 rules per vector (AVX2). Every function here is
+// compiled for AVX2 only, so the rest of the program stays baseline x86-64.
+#include <cstring>
+
+#include "inference/engine_kernels.h"
+
+#pragma GCC push_options
+#pragma GCC diagnostic push
+// Vectors pass between functions of this file only, all built for the same
+// instruction set, so the ABI note about vector arguments does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#pragma GCC target("avx2,popcnt")
+#include <immintrin.h>
+
+namespace nevra::engine_kernels {
+namespace {
+
+__m256i load(const void* p) { return _mm256_load_si256(static_cast<const __m256i*>(p)); }
+void store(void* p, __m256i v) { _mm256_store_si256(static_cast<__m256i*>(p), v); }
+
+void firing(int vectors, Strengths& out) {
+  std::memset(out.firing_bits, 0, sizeof out.firing_bits);
+  int count = 0;
+  for (int v = 0; v < vectors; ++v) {
+    const __m256i zero_lanes = _mm256_cmpeq_epi8(load(out.lanes + 32 * v), _mm256_setzero_si256());
+    const auto bits = ~static_cast<std::uint32_t>(_mm256_movemask_epi8(zero_lanes));
+    out.firing_bits[v / 2] |= std::uint64_t{bits} << (32 * (v % 2));
+    count += _mm_popcnt_u32(bits);
+  }
+  out.firing = count;
+}
+
+void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t* columns,
+               int num_columns, const std::uint8_t* initial, Strengths& out) {
+  const int vectors = (rules.num_rules + 31) / 32;
+  // Up to four vectors (128 rules) at a time, so that each column's table
+  // is broadcast once per pass.
+  for (int v = 0; v < vectors; v += 4) {
+    const int n_vectors = vectors - v < 4 ? vectors - v : 4;
+    __m256i s[4];
+    for (int k = 0; k < 4; ++k)
+      s[k] = k < n_vectors ? load(initial + 32 * (v + k)) : _mm256_setzero_si256();
+    for (int n = 0; n < num_columns; ++n) {
+      const int c = columns[n];
+      const __m256i table = _mm256_broadcastsi128_si256(
+          _mm_load_si128(reinterpret_cast<const __m128i*>(tables[rules.column_input[c]])));
+      const std::uint8_t* sel = rules.selectors[c] + 32 * v;
+      for (int k = 0; k < 4; ++k)
+        if (k < n_vectors)
+          s[k] = _mm256_min_epu8(s[k], _mm256_shuffle_epi8(table, load(sel + 32 * k)));
+    }
+    for (int k = 0; k < n_vectors; ++k) store(out.lanes + 32 * (v + k), s[k]);
+  }
+  firing(vectors, out);
+}
+
+// Two vectors of 32 bytes folded into one: lane 0 the maxima of a's two
+// halves, lane 1 those of b's.
+__m256i fold(__m256i a, __m256i b) {
+  return _mm256_max_epu8(_mm256_permute2x128_si256(a, b, 0x20),
+                         _mm256_permute2x128_si256(a, b, 0x31));
+}
+
+// Per 128-bit lane, the byte maximum of that lane of each of eight vectors,
+// in the lane's low eight bytes.
+__m256i horizontal_max8(const __m256i (&v)[8]) {
+  auto level8 = [](__m256i a, __m256i b) {
+    return _mm256_max_epu8(_mm256_unpacklo_epi8(a, b), _mm256_unpackhi_epi8(a, b));
+  };
+  auto level16 = [](__m256i a, __m256i b) {
+    return _mm256_max_epu8(_mm256_unpacklo_epi16(a, b), _mm256_unpackhi_epi16(a, b));
+  };
+  const __m256i v0123 = level16(level8(v[0], v[1]), level8(v[2], v[3]));
+  const __m256i v4567 = level16(level8(v[4], v[5]), level8(v[6], v[7]));
+  const __m256i pairs =
+      _mm256_max_epu8(_mm256_unpacklo_epi32(v0123, v4567), _mm256_unpackhi_epi32(v0123, v4567));
+  return _mm256_max_epu8(pairs, _mm256_srli_si256(pairs, 8));
+}
+
+// Two outputs at a time: for each membership function the masked maxima
+// of both outputs are folded into one vector (lane 0 the first output,
+// lane 1 the second), and eight such vectors reduce together.
+void accumulate(const RuleTables& rules, const Strengths& strengths, int first, int last,
+                std::uint8_t* acc) {
+  const int vectors = (rules.num_rules + 31) / 32;
+  for (int o = first; o < last; o += 2) {
+    const bool pair = o + 1 < last;
+    __m256i folded[kMaxOutputMfs];
+    for (int m = 0; m < kMaxOutputMfs; ++m) {
+      const std::uint8_t* mask0 = rules.slot_masks[o * kMaxOutputMfs + m];
+      const std::uint8_t* mask1 = rules.slot_masks[(pair ? o + 1 : o) * kMaxOutputMfs + m];
+      __m256i max0 = _mm256_setzero_si256(), max1 = _mm256_setzero_si256();
+      for (int v = 0; v < vectors; ++v) {
+        const __m256i s = load(strengths.lanes + 32 * v);
+        max0 = _mm256_max_epu8(max0, _mm256_and_si256(s, load(mask0 + 32 * v)));
+        if (pair) max1 = _mm256_max_epu8(max1, _mm256_and_si256(s, load(mask1 + 32 * v)));
+      }
+      folded[m] = fold(max0, max1);
+    }
+    const __m256i reduced = horizontal_max8(folded);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(acc + o * kMaxOutputMfs),
+                     _mm256_castsi256_si128(reduced));
+    if (pair)
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(acc + (o + 1) * kMaxOutputMfs),
+                       _mm256_extracti128_si256(reduced, 1));
+  }
+}
+
+// Each firing rule's strength into all its slots at once: the 32 slot bits
+// spread to 32 bytes of 0xFF or 0, masking the broadcast strength. Two
+// accumulators halve the chain of dependent maxima.
+void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
+                       const std::uint32_t* consequent_slots, std::uint32_t wanted,
+                       std::uint8_t* acc) {
+  const __m256i byte_of_bit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
+                                               2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+  const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
+  __m256i max[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
+  int n = 0;
+  for (int w = 0; w * 64 < rules.num_rules; ++w) {
+    for (std::uint64_t bits = strengths.firing_bits[w]; bits != 0; bits &= bits - 1, ++n) {
+      const int r = 64 * w + __builtin_ctzll(bits);
+      const __m256i spread = _mm256_shuffle_epi8(
+          _mm256_set1_epi32(static_cast<int>(consequent_slots[r] & wanted)), byte_of_bit);
+      const __m256i mask = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+      max[n & 1] =
+          _mm256_max_epu8(max[n & 1], _mm256_and_si256(mask, _mm256_set1_epi8(strengths.lanes[r])));
+    }
+  }
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), _mm256_max_epu8(max[0], max[1]));
+}
+
+}  // namespace
+
+const KernelSet kAvx2Kernels = {"avx2", 32, true,      5,          5.4,
+                                1.6,    0,  strengths, accumulate, accumulate_firing};
+
+}  // namespace nevra::engine_kernels
+
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
