@@ -1,5 +1,7 @@
-// nevra-cli simulate FILE PLANT [--csv | --json] [-o OUT]: the knowledge
-// base's 8-bit engine and its float model in a closed loop with the plant.
+// nevra-cli simulate FILE PLANT [--against ORIGINAL] [--csv | --json]
+// [-o OUT]: the knowledge base's 8-bit engine, its float model and, with
+// --against, the original design side by side in a closed loop with the
+// plant.
 #include <string>
 
 #include "cli/verbs.h"
@@ -10,7 +12,7 @@
 namespace nevra::cli {
 namespace {
 
-int refuse_plant(const std::string& path, const std::string& reason) {
+int refuse_file(const std::string& path, const std::string& reason) {
   std::fprintf(stderr, "nevra-cli: %s: %s\n", path.c_str(), reason.c_str());
   return kExitFailed;
 }
@@ -18,7 +20,8 @@ int refuse_plant(const std::string& path, const std::string& reason) {
 }  // namespace
 
 int run_simulate(const CommandLine& command) {
-  constexpr KnownOption kOptions[] = {{"--csv", false}, {"--json", false}, {"-o", true}};
+  constexpr KnownOption kOptions[] = {
+      {"--against", true}, {"--csv", false}, {"--json", false}, {"-o", true}};
   const auto args = parse_args(command, kOptions);
   if (!args) return kExitUsage;
   if (args->positionals.size() != 2) return usage_error(command, "simulate needs FILE and PLANT");
@@ -30,11 +33,17 @@ int run_simulate(const CommandLine& command) {
   KnowledgeBase kb;
   if (!read_knowledge_base(file, kb)) return kExitFailed;
   const PlantResult plant = read_plant_file(plant_path);
-  if (!plant.plant) return refuse_plant(plant_path, plant.reason);
+  if (!plant.plant) return refuse_file(plant_path, plant.reason);
 
+  std::vector<NamedController> controllers = standard_controllers(kb);
   std::string reason;
-  const auto result = simulate(kb, *plant.plant, standard_controllers(kb), &reason);
-  if (!result) return refuse_plant(plant_path, reason);
+  if (const auto original_path = args->value("--against")) {
+    auto design = load_original_design(*original_path, kb, &reason);
+    if (!design) return refuse_file(*original_path, reason);
+    controllers.push_back({"original", original_controller(std::move(design), kb)});
+  }
+  const auto result = simulate(kb, *plant.plant, std::move(controllers), &reason);
+  if (!result) return refuse_file(plant_path, reason);
 
   const std::string text = args->has("--json")  ? simulation_json(*result)
                            : args->has("--csv") ? simulation_csv(*result)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "inference/compiled_engine.h"
 
@@ -47,6 +48,44 @@ Controller eight_bit_controller(const KnowledgeBase& kb) {
 Controller float_model_controller(const KnowledgeBase& kb) {
   auto model = std::make_shared<const FloatModel>(kb);
   return [model](std::span<const double> inputs) { return model->evaluate(inputs); };
+}
+
+Controller original_controller(std::shared_ptr<const OriginalDesign> design,
+                               const KnowledgeBase& kb) {
+  struct Range {
+    double min, max;
+  };
+  std::vector<Range> ranges;
+  for (int i = 0; i < kb.num_inputs; ++i) {
+    ranges.push_back({static_cast<double>(kb.input_min(i)) / kb.SCALE,
+                      static_cast<double>(kb.input_max(i)) / kb.SCALE});
+  }
+  return [design, ranges,
+          clamped = std::vector<double>(ranges.size())](std::span<const double> inputs) mutable {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      double x = inputs[i];
+      if (x < ranges[i].min) x = ranges[i].min;
+      if (x > ranges[i].max) x = ranges[i].max;
+      clamped[i] = x;
+    }
+    return design->evaluate(clamped);
+  };
+}
+
+std::shared_ptr<const OriginalDesign> load_original_design(const std::string& path,
+                                                           const KnowledgeBase& kb,
+                                                           std::string* reason) {
+  std::shared_ptr<const OriginalDesign> design = OriginalDesign::load_file(path, reason);
+  if (!design) return nullptr;
+  if (design->num_inputs() != kb.num_inputs || design->num_outputs() != kb.num_outputs) {
+    if (reason) {
+      *reason = "the design has " + std::to_string(design->num_inputs()) + " inputs and " +
+                std::to_string(design->num_outputs()) + " outputs, the knowledge base " +
+                std::to_string(kb.num_inputs) + " and " + std::to_string(kb.num_outputs);
+    }
+    return nullptr;
+  }
+  return design;
 }
 
 }  // namespace nevra

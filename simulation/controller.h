@@ -7,10 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "interop/float_model.h"
+#include "interop/original_design.h"
 #include "kb/knowledge_base.h"
 
 namespace nevra {
@@ -31,5 +34,17 @@ Controller eight_bit_controller(const KnowledgeBase& kb);
 // The float model of kb (interop/float_model.h), which clamps each real
 // input into its input's range.
 Controller float_model_controller(const KnowledgeBase& kb);
+
+// The original design that kb was imported from, with each real input
+// clamped into kb's range of it (stored min and max / SCALE) first.
+// REQUIRES: the design has kb's inputs, in kb's order.
+Controller original_controller(std::shared_ptr<const OriginalDesign> design,
+                               const KnowledgeBase& kb);
+
+// Reads the original design at `path` and checks that it has as many
+// inputs and outputs as kb. On failure returns nullptr and sets *reason.
+std::shared_ptr<const OriginalDesign> load_original_design(const std::string& path,
+                                                           const KnowledgeBase& kb,
+                                                           std::string* reason);
 
 }  // namespace nevra

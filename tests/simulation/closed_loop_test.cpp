@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cli/run_cli.h"
 #include "inference/inference.h"
 #include "simulation/controller.h"
 #include "simulation/simulation.h"
@@ -158,6 +159,30 @@ TEST(ClosedLoop, AMissingOutputHoldsItsLastValueFromZero) {
     EXPECT_EQ(series.states[0], (std::vector<double>{0, 1, 2, -1, -4}));
     EXPECT_EQ(series.outputs[0], (std::vector<double>{0, 0, 5, 5, 5}));
   }
+}
+
+TEST(ClosedLoop, OriginalRunEvaluatesTheDesignOnClampedInputs) {
+  const KnowledgeBase kb = identity_kb();
+  const std::string dir = testing::make_temp_dir();
+  testing::write_file(dir + "/identity.fis", testing::kIdentityFis);
+  std::string reason;
+  auto design = load_original_design(dir + "/identity.fis", kb, &reason);
+  ASSERT_TRUE(design) << reason;
+  auto controllers = standard_controllers(kb);
+  controllers.push_back({"original", original_controller(design, kb)});
+  const auto result = run(kb, kLoopPlant, std::move(controllers));
+  ASSERT_EQ(result.run_names.back(), "original");
+  const double u[] = {-0.475, -0.285, 10, 7.753};  // as the model run, x = 11.78 clamped to 10
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_NEAR(result.runs[2].outputs[0][k], u[k], 1e-9) << k;
+    EXPECT_NEAR(result.runs[2].states[0][k], result.runs[1].states[0][k], 1e-9) << k;
+  }
+
+  const KnowledgeBase two_inputs =
+      testing::make_kb(1, {{"x", -10, 10, {{-10, -10, -10, 10}}}, {"z", 0, 1, {{0, 0, 1, 1}}}},
+                       {{"u", -10, 10, {5}}}, {{{{0, 0}}, {{0, 0}}}});
+  EXPECT_FALSE(load_original_design(dir + "/identity.fis", two_inputs, &reason));
+  EXPECT_EQ(reason, "the design has 1 inputs and 1 outputs, the knowledge base 2 and 1");
 }
 
 TEST(ClosedLoop, StoredInputsRoundHalfAwayFromZeroAndClampAsTheEvaluator) {

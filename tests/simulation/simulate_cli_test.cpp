@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "cli/run_cli.h"
+#include "simulation/simulation_fixtures.h"
 #include "support/source_dir.h"
 
 namespace nevra {
@@ -89,6 +91,57 @@ TEST(SimulateCli, RefusalsExitOneWithTheReasonAndWriteNothing) {
     EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.what << ": " << run.err;
     EXPECT_EQ(read_file(out), "old") << c.what;
   }
+}
+
+TEST(SimulateCli, AgainstAddsTheOriginalRun) {
+  const std::string dir = make_temp_dir();
+  write_file(dir + "/identity.fis", testing::kIdentityFis);
+  write_file(dir + "/identity.nvb", R"(NEVRA	1.02
+SCALE	1
+INPUTS	1
+INMF	2	POINTS	4
+OUTPUTS	1
+OUTMF	2 POINTS	1
+RULES	2
+ANT	1	CON	1
+ANT	1	CON	1
+----
+INPUTS
+x ~ -10.000000 10.000000
+down
+-10.000000 -10.000000 -10.000000 10.000000
+up
+-10.000000 10.000000 10.000000 10.000000
+OUTPUTS
+u ~ -10.000000 10.000000
+neg
+-10.000000
+pos
+10.000000
+RULES
+0 0 
+0 0 
+0 1 
+0 1 
+)");
+  write_file(dir + "/plant.json", R"({"dt": 0.1, "steps": 100, "state": {"y": 5},
+    "setpoint": "1", "controller_inputs": {"x": "setpoint - y"}, "derivatives": {"y": "u"}})");
+  const auto run = run_cli({"simulate", dir + "/identity.nvb", dir + "/plant.json", "--against",
+                            dir + "/identity.fis", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto json = nlohmann::json::parse(run.out);
+  const auto& model = json["runs"]["model"]["states"]["y"];
+  const auto& original = json["runs"]["original"]["states"]["y"];
+  ASSERT_EQ(original.size(), 100u);
+  for (std::size_t k = 0; k < 100; ++k)
+    EXPECT_NEAR(original[k].get<double>(), model[k].get<double>(), 1e-9) << k;
+  EXPECT_TRUE(json["summary"]["y"]["runs"]["original"]["settling_time"].is_number());
+
+  const auto missing = run_cli({"simulate", dir + "/identity.nvb", dir + "/plant.json", "--against",
+                                dir + "/none.fis", "-o", dir + "/out"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err.rfind("nevra-cli: " + dir + "/none.fis: ", 0), 0u) << missing.err;
+  EXPECT_FALSE(std::ifstream(dir + "/out"));
 }
 
 TEST(SimulateCli, WrongCommandLinesExitTwo) {

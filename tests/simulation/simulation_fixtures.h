@@ -77,6 +77,40 @@ inline KnowledgeBase identity_kb() {
                  {{"u", -10, 10, {-10, 10}}}, {{{{0, 0}}, {{0, 0}}}, {{{0, 1}}, {{0, 1}}}});
 }
 
+// identity_kb as a design of another tool: the same terms and rules, and
+// a weighted average of constant outputs.
+inline const char* const kIdentityFis = R"([System]
+Name='identity'
+Type='sugeno'
+Version=2.0
+NumInputs=1
+NumOutputs=1
+NumRules=2
+AndMethod='min'
+OrMethod='max'
+ImpMethod='prod'
+AggMethod='sum'
+DefuzzMethod='wtaver'
+
+[Input1]
+Name='x'
+Range=[-10 10]
+NumMFs=2
+MF1='down':'trapmf',[-10 -10 -10 10]
+MF2='up':'trapmf',[-10 10 10 10]
+
+[Output1]
+Name='u'
+Range=[-10 10]
+NumMFs=2
+MF1='neg':'constant',[-10]
+MF2='pos':'constant',[10]
+
+[Rules]
+1, 1 (1) : 1
+2, 2 (1) : 1
+)";
+
 inline PlantFile plant_from(const std::string& text) {
   const PlantResult result = parse_plant(text);
   EXPECT_TRUE(result.plant) << result.reason << "\nin: " << text;
