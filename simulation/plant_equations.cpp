@@ -58,6 +58,23 @@ double evaluate(mu::Parser& parser) {
   }
 }
 
+// Evaluates the list at once; should it fail, the single expressions find
+// the one that does.
+void evaluate_all(mu::Parser* list, const std::vector<std::unique_ptr<mu::Parser>>& single,
+                  std::span<double> values) {
+  if (values.empty()) return;
+  try {
+    int n = 0;
+    const double* results = list->Eval(n);
+    if (static_cast<std::size_t>(n) == values.size()) {
+      std::copy(results, results + n, values.begin());
+      return;
+    }
+  } catch (const mu::Parser::exception_type&) {
+  }
+  for (std::size_t k = 0; k < values.size(); ++k) values[k] = evaluate(*single[k]);
+}
+
 }  // namespace
 
 class PlantEquationsCompiler {
@@ -105,6 +122,8 @@ class PlantEquationsCompiler {
       e.derivative_parsers_.push_back(
           compile("derivatives." + plant_.states[k].name, plant_.derivatives[k], kDerivativeScope));
     }
+    e.inputs_list_ = compile_list(e.input_parsers_, kInputScope);
+    e.derivatives_list_ = compile_list(e.derivative_parsers_, kDerivativeScope);
     return equations;
   }
 
@@ -162,6 +181,25 @@ class PlantEquationsCompiler {
     return parser;
   }
 
+  // The expressions of `parsers`, each already checked, as one list.
+  std::unique_ptr<mu::Parser> compile_list(const std::vector<std::unique_ptr<mu::Parser>>& parsers,
+                                           Scope scope) {
+    if (parsers.empty()) return nullptr;
+    std::string list;
+    for (const auto& parser : parsers) list += (list.empty() ? "" : ", ") + parser->GetExpr();
+    auto parser = std::make_unique<mu::Parser>();
+    try {
+      for (const Symbol& s : symbols_) {
+        if (s.scope <= scope) parser->DefineVar(s.name, s.slot);
+      }
+      parser->SetExpr(list);
+      parser->Eval();
+    } catch (const mu::Parser::exception_type& e) {
+      refuse(in_quotes(list) + ": " + e.GetMsg());
+    }
+    return parser;
+  }
+
   // muParser's message, or for a symbol used outside its scope, which it is.
   std::string explain(const mu::Parser::exception_type& e, Scope scope) const {
     for (const Symbol& s : symbols_) {
@@ -208,7 +246,7 @@ void PlantEquations::begin_step(double t, std::span<const double> states,
 }
 
 void PlantEquations::controller_inputs(std::span<double> inputs) {
-  for (std::size_t i = 0; i < inputs.size(); ++i) inputs[i] = evaluate(*input_parsers_[i]);
+  evaluate_all(inputs_list_.get(), input_parsers_, inputs);
 }
 
 void PlantEquations::hold_outputs(std::span<const double> outputs) {
@@ -218,7 +256,7 @@ void PlantEquations::hold_outputs(std::span<const double> outputs) {
 void PlantEquations::derivatives(double t, std::span<const double> x, std::span<double> dx) {
   *t_ = t;
   std::copy(x.begin(), x.end(), states_);
-  for (std::size_t k = 0; k < dx.size(); ++k) dx[k] = evaluate(*derivative_parsers_[k]);
+  evaluate_all(derivatives_list_.get(), derivative_parsers_, dx);
 }
 
 }  // namespace nevra

@@ -70,8 +70,12 @@ class PlantEquations {
   double* prev_ = nullptr;
   double* outputs_ = nullptr;
   std::unique_ptr<mu::Parser> setpoint_parser_;
+  // Each group of expressions is also compiled as one list ("e1, e2, ...")
+  // that a single evaluation computes whole; the single ones name the
+  // expression when an evaluation fails.
   std::vector<std::unique_ptr<mu::Parser>> input_parsers_;  // in the order of input_names
   std::vector<std::unique_ptr<mu::Parser>> derivative_parsers_;
+  std::unique_ptr<mu::Parser> inputs_list_, derivatives_list_;
 
   friend class PlantEquationsCompiler;
 };
