@@ -2,6 +2,8 @@
 // units (stored value / SCALE), then a verbatim copy of Fuzzy.alg.
 #include "codegen/ansi_c_generator.h"
 
+#include <cerrno>
+
 #include "codegen/generated_banner.h"
 #include "codegen/hex_pattern.h"
 #include "files/text_output.h"
@@ -107,17 +109,23 @@ void append_rules(std::string& t, const KnowledgeBase& kb) {
   t += "\n};\n\n";
 }
 
-// Reads the whole file, bytes unchanged; false when it cannot be opened
-// or read.
-bool read_file_bytes(const std::string& path, std::string& bytes) {
+enum class AlgorithmRead { found, missing, too_large };
+
+// Reads the whole file, bytes unchanged: missing when it cannot be opened
+// or read; too large (after reading one byte more than the limit) when it
+// is larger than any algorithm file, such as a device that never ends.
+AlgorithmRead read_file_bytes(const std::string& path, std::string& bytes) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
-  if (in == nullptr) return false;
+  if (in == nullptr) return AlgorithmRead::missing;
   char buffer[4096];
   std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, n);
+  while (bytes.size() <= kMaxAlgorithmBytes && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
+    bytes.append(buffer, n);
+  const bool larger = bytes.size() > kMaxAlgorithmBytes;
   const bool ok = std::ferror(in) == 0;
   std::fclose(in);
-  return ok;
+  if (larger) return AlgorithmRead::too_large;
+  return ok ? AlgorithmRead::found : AlgorithmRead::missing;
 }
 
 }  // namespace
@@ -138,7 +146,18 @@ AnsiCResult write_ansi_c(std::FILE* out, const KnowledgeBase& kb, const std::str
   std::string text = ansi_c_data_text(kb);
   std::string algorithm;
   AnsiCResult result;
-  result.alg_found = read_file_bytes(alg_path, algorithm);
+  const AlgorithmRead read = read_file_bytes(alg_path, algorithm);
+  if (read == AlgorithmRead::too_large) {
+    // Nothing is written: a C file cut short of its algorithm would not
+    // be the file asked for.
+    std::fprintf(messages, "%s\n", kAlgTooLarge);
+    std::fflush(messages);
+    std::fclose(out);
+    errno = EFBIG;
+    result.status = EOF;
+    return result;
+  }
+  result.alg_found = read == AlgorithmRead::found;
   if (result.alg_found) {
     text += algorithm;
   } else {

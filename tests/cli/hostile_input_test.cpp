@@ -105,5 +105,27 @@ TEST_F(HostileInput, AFullStandardOutputIsReported) {
   }
 }
 
+// "-o /dev/stdout >> log": the log keeps its lines and gets the file.
+TEST_F(HostileInput, AnOutputThatIsStandardOutputIsAppendedTo) {
+  const std::string fan = file_with("fan.nvb", "temp", "temp");
+  const std::string log = dir_ + "/log";
+  write_file(log, "old line\n");
+  for (const char* out : {"/dev/stdout", "/proc/self/fd/1"}) {
+    const auto run = run_cli_to({"generate", "nvb", fan, "-o", out}, log, true);
+    EXPECT_EQ(run.status, 0) << out << run.err;
+  }
+  EXPECT_EQ(testing::read_file(log), "old line\n" + std::string(kRoomFanNvb) + kRoomFanNvb);
+}
+
+TEST_F(HostileInput, AnEndlessAlgorithmFileStopsWithAReasonAndWritesNothing) {
+  const std::string fan = file_with("fan.nvb", "temp", "temp");
+  const auto run = run_cli({"generate", "c", fan, "-o", dir_ + "/fan.c", "--alg", "/dev/zero"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "Error: Fuzzy.alg file larger than 16 MB: not an algorithm file\nnevra-cli: " +
+                         dir_ + "/fan.c: File too large\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/fan.c"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
 }  // namespace
 }  // namespace nevra

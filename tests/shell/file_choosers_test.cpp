@@ -11,6 +11,7 @@
 
 #include "resources/menu_bar.h"
 #include "shell_fixture.h"
+#include "support/unprivileged.h"
 
 namespace nevra {
 namespace {
@@ -161,14 +162,24 @@ TEST_F(FileChooserTest, SavingThroughALinkReplacesTheFileItPointsTo) {
   EXPECT_EQ(read_file(dir.file("real.nvb")), "new contents\n");
 }
 
+// Write protection does not hold for root: the save runs as an
+// unprivileged user.
 TEST_F(FileChooserTest, AWriteProtectedFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "write protection does not hold for root";
   write_file(dir.file("save.nvb"), "protected\n");
   ::chmod(dir.file("save.nvb").c_str(), 0444);
-  tk.queue_save_file(kChosen, dir.path(), "save.nvb");
-  EXPECT_EQ(run_save_chooser(app, kFuzzySystemKind), 1);
-  EXPECT_EQ(tk.transcript_of("error("), "error(\"Cannot open file save.nvb\")\n");
-  EXPECT_EQ(read_file(dir.file("save.nvb")), "protected\n");
+  const std::string failures = testing::as_unprivileged_user(
+      [&] {
+        tk.queue_save_file(kChosen, dir.path(), "save.nvb");
+        std::string failed;
+        if (run_save_chooser(app, kFuzzySystemKind) != 1) failed += "the save did not fail; ";
+        if (tk.transcript_of("error(") != "error(\"Cannot open file save.nvb\")\n")
+          failed += "the box said " + tk.transcript_of("error(") + "; ";
+        if (read_file(dir.file("save.nvb")) != "protected\n") failed += "the file changed; ";
+        if (dir.names() != std::vector<std::string>{"save.nvb"}) failed += "a file was left; ";
+        return failed;
+      },
+      {dir.path(), dir.file("save.nvb")});
+  EXPECT_EQ(failures, "");
 }
 
 // ---- Reading ----
