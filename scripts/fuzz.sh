@@ -20,6 +20,7 @@ cmake --build "$build" -j "$jobs" --target nevra_fuzzers >/dev/null
 status=0
 for h in "${harnesses[@]}"; do
   corpus="$build/corpus/$h" findings="$build/findings/$h" log="$build/fuzz_$h.log"
+  rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
   # New inputs go to the first directory only: the tree's corpus stays as
   # it is. Timeouts and memory blow-ups count as findings.

@@ -2,7 +2,8 @@
 # Sets up, checks the formatting and that includes point down the layers,
 # builds everything (warnings are errors),
 # runs clang-tidy and every test, then the same tests under AddressSanitizer
-# and UBSan.
+# and UBSan, then fuzzes each reader for 20 seconds (NEVRA_FUZZ_SECONDS; 0
+# skips it).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -17,4 +18,7 @@ if [ "${NEVRA_SKIP_SANITIZE:-0}" != 1 ]; then
     -DNEVRA_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
   (cd "$build-asan" && LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "${NEVRA_JOBS:-$(nproc)}")
+fi
+if [ "${NEVRA_FUZZ_SECONDS:-20}" != 0 ]; then
+  "$root/scripts/fuzz.sh" "${NEVRA_FUZZ_SECONDS:-20}"
 fi
