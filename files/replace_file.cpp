@@ -43,6 +43,13 @@ std::string name_of(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string in_directory(const std::string& dir, const std::string& name) {
+  std::string path = dir;
+  path += '/';
+  path += name;
+  return path;
+}
+
 bool all_digits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -85,7 +92,7 @@ std::optional<Target> target_of(const std::string& path) {
     const ssize_t n = ::readlink(current.c_str(), link, sizeof link - 1);
     if (n < 0) return std::nullopt;
     const std::string to(link, static_cast<std::size_t>(n));
-    current = to.starts_with("/") ? to : directory_of(current) + "/" + to;
+    current = to.starts_with("/") ? to : in_directory(directory_of(current), to);
   }
   errno = ELOOP;
   return std::nullopt;
@@ -158,7 +165,7 @@ void remove_stale_temporaries(const std::string& dir) {
     const auto owner = temp_owner(name);
     if (!owner || *owner == ::getpid()) continue;
     if (::kill(*owner, 0) == 0 || errno != ESRCH) continue;
-    const std::string path = dir + "/" + name;
+    const std::string path = in_directory(dir, name);
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
       ::unlink(path.c_str());
