@@ -8,6 +8,7 @@ using KB = KnowledgeBase;
 
 const MfWindowKind kInputMfWindow = {
     .resource_id = kInputMfWindowId,
+    .change_name = "Store Input Membership Functions",
     .max_variables = kMaxInputs,
     .points = kInputMfPoints,
     .marker_on_top = {false, true, true, false},
@@ -43,6 +44,7 @@ const MfWindowKind kInputMfWindow = {
 
 const MfWindowKind kOutputMfWindow = {
     .resource_id = kOutputMfWindowId,
+    .change_name = "Store Output Membership Functions",
     .max_variables = kMaxOutputs,
     .points = 1,
     .marker_on_top = {true},

@@ -18,9 +18,10 @@ struct MfHitBand {
 };
 
 struct MfWindowKind {
-  int resource_id;    // WIN_501, WIN_502
-  int max_variables;  // slots of the working copy: 8 inputs or 4 outputs
-  int points;         // per membership function: P1..P4, or the one position
+  int resource_id;          // WIN_501, WIN_502
+  const char* change_name;  // the undo step its Store commits
+  int max_variables;        // slots of the working copy: 8 inputs or 4 outputs
+  int points;               // per membership function: P1..P4, or the one position
   // Which points carry their marker at the top of the plot (P2 and P3 of a
   // trapezoid, the singleton); the others carry it at the bottom.
   bool marker_on_top[4];

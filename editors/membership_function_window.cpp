@@ -15,6 +15,7 @@
 #include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
 #include "resources/win_501_502_membership_functions.h"
+#include "toolkit/commit_change.h"
 #include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/unrecognized_control.h"
@@ -69,14 +70,15 @@ void load_working_copy(MfWindowState& s) {
 }
 
 void store_working_copy(MfWindowState& s) {
-  for (int v = 0; v < s.kind.max_variables; ++v)
-    for (int m = 0; m < kMaxInputMfs; ++m) {
-      const WorkingMf& mf = s.copy[v].mfs[m];
-      s.kind.set_mf_name(s.kb, v, m, mf.name);
-      for (int k = 0; k < s.kind.points; ++k) s.kind.set_mf_point(s.kb, v, m, k, mf.points[k]);
-    }
-  rescale_knowledge_base(s.kb);
-  s.kb.modified = 1;
+  commit_change(s.app, s.kind.change_name, [&s](KnowledgeBase& kb) {
+    for (int v = 0; v < s.kind.max_variables; ++v)
+      for (int m = 0; m < kMaxInputMfs; ++m) {
+        const WorkingMf& mf = s.copy[v].mfs[m];
+        s.kind.set_mf_name(kb, v, m, mf.name);
+        for (int k = 0; k < s.kind.points; ++k) s.kind.set_mf_point(kb, v, m, k, mf.points[k]);
+      }
+    rescale_knowledge_base(kb);
+  });
 }
 
 // ---- Grid ----

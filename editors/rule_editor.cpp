@@ -12,6 +12,7 @@
 #include "editors/add_rule_dialog.h"
 #include "editors/rule_working_copy.h"
 #include "resources/dlg_103_104_rules.h"
+#include "toolkit/commit_change.h"
 #include "toolkit/list_fill.h"
 #include "toolkit/unrecognized_control.h"
 
@@ -110,8 +111,7 @@ void on_add_rule(EditRulesState& s) {
 }
 
 void on_ok(EditRulesState& s) {
-  commit(s.copy, *s.app.kb);
-  s.app.kb->modified = 1;
+  commit_change(s.app, "Edit Rules", [&s](KnowledgeBase& kb) { commit(s.copy, kb); });
   s.tk().close_window(s.dialog);
 }
 

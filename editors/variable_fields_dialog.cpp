@@ -10,6 +10,7 @@
 #include "editors/variable_working_copy.h"
 #include "editors/word_field.h"
 #include "resources/dlg_101_102_variable_fields.h"
+#include "toolkit/commit_change.h"
 #include "toolkit/list_fill.h"
 #include "toolkit/number_text.h"
 #include "toolkit/unrecognized_control.h"
@@ -164,8 +165,9 @@ void on_mf_count(VariableFieldsState& s) {
 
 void on_ok(VariableFieldsState& s) {
   if (!read_fields(s)) return;
-  commit(s.copy, *s.app.kb, [&s](std::string_view text) { s.tk().note(text); });
-  s.app.kb->modified = 1;
+  commit_change(s.app, s.copy.kind->change_name, [&s](KnowledgeBase& kb) {
+    commit(s.copy, kb, [&s](std::string_view text) { s.tk().note(text); });
+  });
   s.tk().close_window(s.dialog);
 }
 

@@ -6,6 +6,7 @@ namespace nevra {
 
 const VariableKind kInputKind = {
     .resource_id = kInputFieldsDialogId,
+    .change_name = "Edit Crisp Inputs",
     .max_variables = kMaxInputs,
     .points_per_mf = kInputMfPoints,
     .count = &KnowledgeBase::num_inputs,
@@ -28,6 +29,7 @@ const VariableKind kInputKind = {
 
 const VariableKind kOutputKind = {
     .resource_id = kOutputFieldsDialogId,
+    .change_name = "Edit Crisp Outputs",
     .max_variables = kMaxOutputs,
     .points_per_mf = 1,
     .count = &KnowledgeBase::num_outputs,

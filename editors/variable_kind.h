@@ -12,9 +12,10 @@
 namespace nevra {
 
 struct VariableKind {
-  int resource_id;    // DLG_101, DLG_102
-  int max_variables;  // 8 inputs, 4 outputs
-  int points_per_mf;  // 4 trapezoid points, 1 singleton position
+  int resource_id;          // DLG_101, DLG_102
+  const char* change_name;  // the undo step its OK commits
+  int max_variables;        // 8 inputs, 4 outputs
+  int points_per_mf;        // 4 trapezoid points, 1 singleton position
 
   std::int16_t KnowledgeBase::*count;    // num_inputs, num_outputs
   std::int16_t KnowledgeBase::*max_mfs;  // max_input_mfs, max_output_mfs

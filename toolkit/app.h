@@ -2,12 +2,16 @@
 // as long as the program; tests make their own with a scripted toolkit.
 #pragma once
 
+#include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "codegen/targets.h"
+#include "files/read_result.h"
 #include "inference/inference.h"
 #include "kb/knowledge_base.h"
+#include "toolkit/change_history.h"
 #include "toolkit/control_surface_state.h"
 #include "toolkit/file_kinds.h"
 #include "toolkit/plot_tables.h"
@@ -36,6 +40,19 @@ struct App {
   // The file kinds the choosers dispatch through.
   std::span<const OutputTarget> save_kinds = output_targets();
   std::span<const OpenKind> open_kinds = standard_open_kinds();
+  // The file the knowledge base came from or was last saved to, and its
+  // format: where Save writes. Empty after New, Close or an import.
+  std::string kb_file;
+  FileFormat kb_file_format = FileFormat::fuzzy_system;
+  // The committed changes that Undo and Redo walk (toolkit/commit_change.h).
+  ChangeHistory history;
+  // Shows the knowledge base's file, modified flag and history in the task
+  // window (its title, the Undo and Redo items). The shell sets it; it is
+  // called after every task window event and every committed change.
+  std::function<void()> show_knowledge_base_state;
+  // A file to open once the task window has started ("" for none).
+  std::string file_to_open;
+
   // Set when the knowledge base could not be allocated at start: the task
   // window closed at once and the program ends with a failure status.
   bool start_failed = false;
