@@ -11,6 +11,7 @@ constexpr MenuItemDef kSeparator = {0, nullptr, nullptr};
 constexpr MenuItemDef kFileItems[] = {
     {kCmdNew,            "&New",                   "Alt+N"},
     {kCmdOpen,           "&Open ...",              "Alt+O"},
+    {kCmdSave,           "Sa&ve",                  "Ctrl+S"},
     {kCmdSaveAs,         "&Save As ...",           "Alt+S"},
     {kCmdClose,          "&Close",                 "Alt+W"},
     kSeparator,
@@ -22,6 +23,9 @@ constexpr MenuItemDef kFileItems[] = {
 };
 
 constexpr MenuItemDef kEditItems[] = {
+    {kCmdUndo,           "&Undo",                            "Ctrl+Z"},
+    {kCmdRedo,           "Re&do",                            "Ctrl+Shift+Z"},
+    kSeparator,
     {kCmdCrispInputs,    "Cr&isp Inputs ...",                nullptr},
     {kCmdInputMfs,       "Input Membership Functions ...",   nullptr},
     kSeparator,

@@ -13,7 +13,10 @@ constexpr int kCmdClose = 1072;
 constexpr int kCmdCreateTextFile = 1074;
 constexpr int kCmdQuit = 1076;
 constexpr int kCmdAbout = 1092;
+constexpr int kCmdSave = 1110;
 // Edit
+constexpr int kCmdUndo = 1111;
+constexpr int kCmdRedo = 1112;
 constexpr int kCmdCrispInputs = 1077;
 constexpr int kCmdInputMfs = 1078;
 constexpr int kCmdCrispOutputs = 1080;

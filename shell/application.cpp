@@ -10,8 +10,9 @@ namespace nevra {
 
 AppConfig nevra_config() { return AppConfig{kMenuBarId, kAboutDlgId, "NVR", "NEVRA", "NEVRA"}; }
 
-int run_nevra(Toolkit& tk) {
+int run_nevra(Toolkit& tk, const std::string& file_to_open) {
   App app(tk);
+  app.file_to_open = file_to_open;
   const int status = tk.run(nevra_config(), [&app](Window win, const Event& event) {
     return task_window_handler(app, win, event);
   });

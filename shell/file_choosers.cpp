@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,24 @@ void report_cannot_open(Toolkit& tk, const std::string& name) {
   tk.error("Cannot open file " + name);
 }
 
+// The file a choice names, made absolute so that Save still finds it after
+// the current directory has changed.
+std::string absolute_path(const FileChoice& file_choice) {
+  std::error_code ec;
+  const std::filesystem::path path(path_in(file_choice.dir, file_choice.name));
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? path.string() : absolute.string();
+}
+
+// A knowledge base file was written: it is now the knowledge base's file,
+// in the target's format, and the edits are saved.
+void note_saved(App& app, const OutputTarget& target, const FileChoice& file_choice) {
+  app.kb->modified = 0;
+  app.kb_file = absolute_path(file_choice);
+  app.kb_file_format = target.kind == kKnbKind ? FileFormat::knb : FileFormat::fuzzy_system;
+  app.history.mark_saved();
+}
+
 // Writes the knowledge base as `target` into the chosen file. The edits
 // count as saved only once the file is in place.
 bool save_to(App& app, const OutputTarget& target, const FileChoice& file_choice) {
@@ -46,7 +65,7 @@ bool save_to(App& app, const OutputTarget& target, const FileChoice& file_choice
       });
   switch (result) {
     case ReplaceResult::written:
-      if (target.saves_knowledge_base) app.kb->modified = 0;
+      if (target.saves_knowledge_base) note_saved(app, target, file_choice);
       if (note != nullptr) app.tk.note(note);
       return true;
     case ReplaceResult::cannot_open:
@@ -82,6 +101,9 @@ void read_from(App& app, const OpenKind& kind, const FileChoice& file_choice) {
     scratch->modified = 0;
   }
   *app.kb = *scratch;
+  app.kb_file = absolute_path(file_choice);
+  app.kb_file_format = result.format;
+  app.history.clear();
 }
 
 }  // namespace
@@ -94,6 +116,27 @@ int run_open_chooser(App& app, int kind) {
   const FileDialogResult result = app.tk.open_file_dlg(file_choice, row->prompt);
   if (accept_choice(app.tk, result, file_choice)) read_from(app, *row, file_choice);
   return 0;
+}
+
+void open_knowledge_base_file(App& app, const std::string& path) {
+  const OpenKind* row = find_open_kind(app.open_kinds, kFuzzySystemKind);
+  if (row == nullptr) return;
+  const std::filesystem::path file(path);
+  FileChoice file_choice{file.parent_path().string(), "", file.filename().string()};
+  if (!file_choice.dir.empty()) app.tk.chg_dir(file_choice.dir);
+  read_from(app, *row, file_choice);
+}
+
+int save_knowledge_base(App& app) {
+  if (app.kb_file.empty()) return run_save_chooser(app, kFuzzySystemKind);
+  const int kind = app.kb_file_format == FileFormat::knb ? kKnbKind : kFuzzySystemKind;
+  const OutputTarget* row = find_target_of_kind(app.save_kinds, kind);
+  assert(row != nullptr && "save_knowledge_base: no target for the file's format");
+  if (row == nullptr) return 1;
+  const std::filesystem::path file(app.kb_file);
+  return save_to(app, *row, FileChoice{file.parent_path().string(), "", file.filename().string()})
+             ? 0
+             : 1;
 }
 
 int run_save_chooser(App& app, int kind) {

@@ -4,6 +4,8 @@
 // current one, so it is the default of every later chooser.
 #pragma once
 
+#include <string>
+
 #include "toolkit/app.h"
 
 namespace nevra {
@@ -22,5 +24,16 @@ int run_open_chooser(App& app, int kind);
 // (refused, cancelled, dialog failure, or a file that cannot be opened or
 // written).
 int run_save_chooser(App& app, int kind);
+
+// Save: writes the knowledge base back to its file (app.kb_file) in that
+// file's format, through the same replace as the save chooser, without
+// asking for a name; with no file it is the save chooser for the fuzzy
+// system file (Save As). Returns as run_save_chooser does.
+int save_knowledge_base(App& app);
+
+// Opens the knowledge base file `path` as a choice of the open chooser for
+// the fuzzy system file would (its directory becomes the current one; the
+// same error boxes for a file that cannot be opened or is malformed).
+void open_knowledge_base_file(App& app, const std::string& path);
 
 }  // namespace nevra

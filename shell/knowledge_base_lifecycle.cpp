@@ -34,7 +34,7 @@ void offer_to_save(App& app) {
         app.tk.ask("Save", "Discard", std::nullopt,
                    "The fuzzy system has been modified. Do you want to save your changes?");
     if (answer != kSave) break;
-    if (run_save_chooser(app, kFuzzySystemKind) == 0) break;
+    if (save_knowledge_base(app) == 0) break;
   }
   app.kb->modified = 0;
 }
@@ -42,6 +42,8 @@ void offer_to_save(App& app) {
 void clear_knowledge_base(App& app) {
   offer_to_save(app);
   app.kb->clear();
+  app.kb_file.clear();
+  app.history.clear();
 }
 
 }  // namespace nevra

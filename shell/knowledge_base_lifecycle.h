@@ -17,13 +17,15 @@ bool allocate_knowledge_base(App& app);
 void free_knowledge_base(App& app);
 
 // When the knowledge base holds unsaved edits, asks whether to save them
-// and, on "Save", runs the save chooser for the fuzzy system file. A save
+// and, on "Save", saves it as the Save command does (to its file, or
+// through the save chooser for the fuzzy system file when it has none). A save
 // that does not happen (cancelled, failed) asks again: only a save that
 // succeeded or "Discard" ends the question. Afterwards the modified flag
 // is 0.
 void offer_to_save(App& app);
 
-// offer_to_save, then resets the knowledge base to its empty state.
+// offer_to_save, then resets the knowledge base to its empty state, with
+// no file and no undo history.
 void clear_knowledge_base(App& app);
 
 }  // namespace nevra

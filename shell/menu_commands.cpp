@@ -7,6 +7,7 @@
 #include "resources/menu_bar.h"
 #include "shell/file_choosers.h"
 #include "shell/knowledge_base_lifecycle.h"
+#include "shell/knowledge_base_state.h"
 #include "views/control_surface_view.h"
 #include "views/evaluator_window.h"
 
@@ -72,6 +73,9 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
   switch (cmd.id) {
     case kCmdNew: start_new_knowledge_base(app); break;
     case kCmdOpen: run_open_chooser(app, kFuzzySystemKind); break;
+    case kCmdSave: save_knowledge_base(app); break;
+    case kCmdUndo: undo_change(app); break;
+    case kCmdRedo: redo_change(app); break;
     case kCmdClose: clear_knowledge_base(app); break;
     case kCmdQuit: quit_application(app, win); break;
     case kCmdAbout: app.tk.about_box(); break;

@@ -1,7 +1,9 @@
 #include "shell/task_window.h"
 
 #include "resources/menu_bar.h"
+#include "shell/file_choosers.h"
 #include "shell/knowledge_base_lifecycle.h"
+#include "shell/knowledge_base_state.h"
 #include "shell/menu_commands.h"
 
 namespace nevra {
@@ -18,8 +20,10 @@ void create_task_window(App& app, Window win) {
     return;
   }
   app.kb->modified = 0;
+  start_showing_knowledge_base_state(app, win);
   clear_knowledge_base(app);
   app.tk.about_box();
+  if (!app.file_to_open.empty()) open_knowledge_base_file(app, app.file_to_open);
 }
 
 // A quit query from the environment is accepted at once, unsaved edits or
@@ -38,13 +42,17 @@ void task_window_handler(App& app, Window win, const Event& event) {
   // clang-format off
   switch (event.kind) {
     case EventKind::create: create_task_window(app, win); break;
-    case EventKind::destroy: free_knowledge_base(app); break;
+    case EventKind::destroy:
+      app.show_knowledge_base_state = nullptr;
+      free_knowledge_base(app);
+      break;
     case EventKind::close: quit_application(app, win); break;
     case EventKind::command: do_MENU_BAR_2(app, win, event.cmd); break;
     case EventKind::quit: answer_quit(app, win, event.query); break;
     default: break;
   }
   // clang-format on
+  if (app.show_knowledge_base_state) app.show_knowledge_base_state();
 }
 
 }  // namespace nevra

@@ -2,6 +2,8 @@
 // the menu bar of the task window, and the ways it ends.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -71,10 +73,12 @@ TEST(ApplicationTest, StartsWithTheAboutBoxAndTheMenuBarOfTheTable) {
     EXPECT_TRUE(task->isVisible());
     const std::vector<MenuLines> expected = {
         {"&File",
-         {"&New\tAlt+N", "&Open ...\tAlt+O", "&Save As ...\tAlt+S", "&Close\tAlt+W", "---",
-          "Crea&te Text File ...\tAlt+T", "---", "&Quit\tAlt+Q", "---", "About NEVRA ..."}},
+         {"&New\tAlt+N", "&Open ...\tAlt+O", "Sa&ve\tCtrl+S", "&Save As ...\tAlt+S",
+          "&Close\tAlt+W", "---", "Crea&te Text File ...\tAlt+T", "---", "&Quit\tAlt+Q", "---",
+          "About NEVRA ..."}},
         {"&Edit",
-         {"Cr&isp Inputs ...", "Input Membership Functions ...", "---", "Crisp &Outputs ...",
+         {"&Undo\tCtrl+Z", "Re&do\tCtrl+Shift+Z", "---", "Cr&isp Inputs ...",
+          "Input Membership Functions ...", "---", "Crisp &Outputs ...",
           "Output Membership Functions ...", "---", "&Rules ..."}},
         {"E&valuate", {"&Fuzzy Logic Evaluator ...", "&Control Surface ..."}},
         {"&Generate Code", {"VARDA ...", "TOLMA ...", "SERIN ...", "KADEX ...", "ANSI C ...", "-"}},
@@ -140,6 +144,45 @@ TEST(ApplicationTest, EnvironmentQuitDuringABoxWaitsForTheHandler) {
   });
   EXPECT_EQ(run_app(tk), 0);
   EXPECT_TRUE(open_after_box);
+}
+
+// `nevra FILE`: the file is opened once the about box has closed; a
+// malformed one is reported in an error box and leaves the title alone.
+TEST(ApplicationTest, OpensTheFileGivenAtStart) {
+  QtToolkit tk;
+  QString title;
+  close_about_box([&] {
+    title = tk.widget(tk.task_window())->windowTitle();
+    choose_menu(tk, kQuit);
+  });
+  EXPECT_EQ(run_app(tk, 20000, std::string(NEVRA_SOURCE_DIR) + "/examples/room_fan.nvb"), 0);
+  EXPECT_EQ(title, "room_fan.nvb - NEVRA");
+}
+
+TEST(ApplicationTest, ReportsAMalformedFileGivenAtStart) {
+  const QString path = QDir::temp().filePath("nevra-start-malformed.nvb");
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("NEVRA\t1.02\nSCALE\tx\n");
+  }
+  QtToolkit tk;
+  QString error, title;
+  close_about_box([&] {
+    when_modal("error", [&](QWidget* box) {
+      error = static_cast<QMessageBox*>(box)->text();
+      static_cast<QMessageBox*>(box)->buttons().first()->click();
+      later([&] {
+        title = tk.widget(tk.task_window())->windowTitle();
+        choose_menu(tk, kQuit);
+      });
+    });
+  });
+  EXPECT_EQ(run_app(tk, 20000, path.toStdString()), 0);
+  QFile::remove(path);
+  EXPECT_TRUE(error.startsWith("Cannot read file nevra-start-malformed.nvb: "))
+      << error.toStdString();
+  EXPECT_EQ(title, "NEVRA");
 }
 
 // The toolkit's side of a quit request: the task window is asked, and

@@ -154,12 +154,13 @@ inline void start_watchdog(QtToolkit& tk, QObject* scope, int timeout_ms) {
   });
 }
 
-// Runs the program on `tk` until its task window closes; returns run_nevra's status.
-inline int run_app(QtToolkit& tk, int timeout_ms = 20000) {
+// Runs the program on `tk` until its task window closes; returns run_nevra's
+// status. A `file` is opened at start, as `nevra FILE` opens it.
+inline int run_app(QtToolkit& tk, int timeout_ms = 20000, const std::string& file = {}) {
   app();
   QObject scope;  // ends the watchdog with this call
   start_watchdog(tk, &scope, timeout_ms);
-  return run_nevra(tk);
+  return run_nevra(tk, file);
 }
 
 }  // namespace nevra::qt_test

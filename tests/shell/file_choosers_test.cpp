@@ -200,7 +200,7 @@ TEST_F(FileChooserTest, AFuzzySystemFileReplacesAnUnmodifiedKnowledgeBaseWithout
   tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
   EXPECT_EQ(run_command(kCmdOpen), "open_file_dlg(\"Select NVB knowledge base file...\",dir=\"" +
                                        start_dir + "\",name=\"\")\nchg_dir(\"" + dir.path() +
-                                       "\")\n");
+                                       "\")\nset_title(TASK,\"plant.nvb - NEVRA\")\n");
   EXPECT_STREQ(app.kb->input_name(0), "Pressure");
   EXPECT_EQ(app.kb->modified, 0);
 }

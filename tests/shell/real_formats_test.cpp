@@ -59,7 +59,8 @@ TEST_F(RealFormatsTest, OpeningAKnbFileOverUnsavedEditsAsksFirst) {
   tk.queue_ask(1);  // Discard
   EXPECT_EQ(run_command(kCmdOpen), "open_file_dlg(\"Select NVB knowledge base file...\",dir=\"" +
                                        dir.path() + "\",name=\"\")\nchg_dir(\"" + dir.path() +
-                                       "\")\n" + kSaveQuestion);
+                                       "\")\n" + kSaveQuestion +
+                                       "set_title(TASK,\"plant.knb - NEVRA\")\n");
   EXPECT_TRUE(*app.kb == from_file);
 }
 

@@ -16,7 +16,9 @@ TEST(StartUp, ShowsTheAboutBoxWithTheTemplateItemDisabled) {
             "start(\"NEVRA\")\n"
             "set_menu_text(TASK,1091,\"-\")\n"
             "menu_enable(TASK,1091,0)\n"
-            "about_box()\n");
+            "about_box()\n"
+            "menu_enable(TASK,1111,0)\n"
+            "menu_enable(TASK,1112,0)\n");
   EXPECT_EQ(tk.menu_text(kCmdTemplate), "-");
   EXPECT_FALSE(tk.menu_enabled(kCmdTemplate));
 }

@@ -61,6 +61,7 @@ struct ScriptedToolkit::Node {
   Point pen_pos;
   Raster raster;
   Control ctl;
+  std::optional<std::string> caption;  // a window's title once set
 };
 
 ScriptedToolkit::ScriptedToolkit() {
@@ -445,13 +446,26 @@ void ScriptedToolkit::enable_window(Window win, bool enabled) {
 std::string ScriptedToolkit::get_title(Window win) {
   const Node* n = node(win);
   if (!n) return {};
-  const std::string& t = n->is_control ? n->ctl.text : std::string(n->res ? n->res->caption : "");
+  std::string t;
+  if (n->is_control) {
+    t = n->ctl.text;
+  } else if (n->caption) {
+    t = *n->caption;
+  } else if (win == task_) {
+    t = config_.taskwin_title;
+  } else if (n->res) {
+    t = n->res->caption;
+  }
   return t.substr(0, 79);
 }
 
 void ScriptedToolkit::set_title(Window win, std::string_view text) {
   say("set_title(" + name_of(win) + "," + quote_text(text) + ")");
-  if (Control* c = control(win)) c->text = std::string(text);
+  if (Control* c = control(win)) {
+    c->text = std::string(text);
+  } else if (Node* n = node(win)) {
+    n->caption = std::string(text);
+  }
 }
 
 void ScriptedToolkit::list_suspend(Window list) { say("list_suspend(" + name_of(list) + ")"); }
