@@ -28,6 +28,8 @@ constexpr Verb kVerbs[] = {
                              "  nevra-cli eval FILE --csv IN.csv [-o OUT.csv]"},
   {"surface",  run_surface,  "nevra-cli surface FILE --input I --output O [--set I=VALUE ...] [--json]\n"
                              "  nevra-cli surface FILE --input I --input2 J --output O [--set K=VALUE ...] [--json | --csv]"},
+  {"import",   run_import,   "nevra-cli import FILE -o OUT [--json]"},
+  {"export",   run_export,   "nevra-cli export fis|fcl|fll FILE [-o OUT]"},
   {"fidelity", run_fidelity, "nevra-cli fidelity FILE [--against ORIGINAL] [--points N] [--suggest] [--json]"},
   {"simulate", run_simulate, "nevra-cli simulate FILE PLANT [--against ORIGINAL] [--csv | --json] [-o OUT]"},
 };

@@ -10,6 +10,8 @@ int run_check(const CommandLine& command);
 int run_generate(const CommandLine& command);
 int run_eval(const CommandLine& command);
 int run_surface(const CommandLine& command);
+int run_import(const CommandLine& command);
+int run_export(const CommandLine& command);
 int run_fidelity(const CommandLine& command);
 int run_simulate(const CommandLine& command);
 

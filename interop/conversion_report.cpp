@@ -30,7 +30,6 @@ bool ConversionReport::exact() const {
 }
 
 std::string report_number(double value) {
-  if (!std::isfinite(value)) return "null";
   char text[32];
   std::snprintf(text, sizeof text, "%.6g", value);
   return text;
@@ -71,10 +70,10 @@ std::string report_json(const ConversionReport& report, bool open) {
   for (std::size_t k = 0; k < report.changes.size(); ++k) {
     const ConversionChange& c = report.changes[k];
     if (k) json += ',';
-    json += "{\"item\":" + json_string(c.item) +
-            ",\"kind\":" + json_string(change_kind_name(c.kind)) +
-            ",\"detail\":" + json_string(c.detail) +
-            ",\"error\":" + (c.error ? report_number(*c.error) : std::string("null")) + "}";
+    json +=
+        "{\"item\":" + json_string(c.item) + ",\"kind\":" + json_string(change_kind_name(c.kind)) +
+        ",\"detail\":" + json_string(c.detail) + ",\"error\":" +
+        (c.error && std::isfinite(*c.error) ? report_number(*c.error) : std::string("null")) + "}";
   }
   json += "]";
   if (!open) json += "}";

@@ -19,6 +19,7 @@ using Chain = std::vector<TermRef>;   // antecedents joined with and
 struct ExportRule {
   std::vector<Chain> chains;
   std::vector<TermRef> consequents;
+  std::vector<int> sources;  // the knowledge base's rules it stands for (0-based)
 };
 
 // Words the formats' rule parsers take as keywords; a name equal to one
@@ -136,7 +137,7 @@ std::vector<ExportRule> export_rules(const KnowledgeBase& kb, std::vector<std::s
                       " has no antecedent (always fires): the formats cannot say so, left out");
       continue;
     }
-    ExportRule own{{chain_of(kb, r)}, {}};
+    ExportRule own{{chain_of(kb, r)}, {}, {r}};
     std::map<std::vector<int>, std::vector<TermRef>> shared;  // rule set -> its singletons
     for (const TermRef& c : consequents_of(kb, r)) {
       std::vector<int> by = named_by[c];
@@ -148,7 +149,7 @@ std::vector<ExportRule> export_rules(const KnowledgeBase& kb, std::vector<std::s
     }
     if (!own.consequents.empty()) rules.push_back(own);
     for (const auto& [by, cons] : shared) {
-      ExportRule rule{{}, cons};
+      ExportRule rule{{}, cons, by};
       for (const int q : by) {
         const Chain chain = chain_of(kb, q);
         if (std::find(rule.chains.begin(), rule.chains.end(), chain) == rule.chains.end())
@@ -337,9 +338,12 @@ std::vector<FisRule> fis_rules(const KnowledgeBase& kb, const std::vector<Export
       for (const Chain& c : rule.chains) all.push_back(c[0]);
       add(all, rule.consequents, 2);
     } else {
-      notes.push_back("FIS cannot join and-rules with or: " + std::to_string(rule.chains.size()) +
-                      " rules sharing a singleton are written apart; fuzzylite adds their "
-                      "strengths where the model (and Octave, AggMethod 'max') takes the largest");
+      std::string list;
+      for (const int r : rule.sources) list += (list.empty() ? "" : ", ") + std::to_string(r + 1);
+      notes.push_back("rules " + list +
+                      " share a singleton and FIS cannot join and-chains with or: written apart, "
+                      "fuzzylite adds their strengths where the model (and Octave, AggMethod "
+                      "'max') takes the largest");
       for (const Chain& c : rule.chains) add(c, rule.consequents, 1);
     }
   }

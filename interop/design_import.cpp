@@ -430,12 +430,15 @@ class Converter {
       const fl::OutputVariable& v = *engine_.getOutputVariable(o);
       if (rules.size() < 2 || !outputs_[o].singletons || is_named(v.getAggregation(), "Maximum"))
         continue;
-      std::string list;
-      for (const int r : rules) list += (list.empty() ? "" : ", ") + std::to_string(r);
-      const std::string aggregation = v.getAggregation() ? v.getAggregation()->className() : "none";
-      change(term_item(outputs_[o].item, outputs_[o].term_names[m]), ChangeKind::semantics,
-             "concluded by rules " + list + " under aggregation " + aggregation +
-                 ": imported as the largest of their strengths");
+      std::string detail = "concluded by rules ";
+      for (const int r : rules) {
+        if (r != *rules.begin()) detail += ", ";
+        detail += std::to_string(r);
+      }
+      detail += " under aggregation ";
+      detail += v.getAggregation() ? v.getAggregation()->className() : "none";
+      detail += ": imported as the largest of their strengths";
+      change(term_item(outputs_[o].item, outputs_[o].term_names[m]), ChangeKind::semantics, detail);
     }
   }
 
