@@ -52,6 +52,9 @@ void print_help() {
   std::puts("\nWithout -o, or with -o -, the output goes to standard output.");
   std::puts("\nExit status: 0 success; 1 malformed or refused input, or an output not");
   std::puts("written; 2 a wrong command line.");
+  std::puts("\nThe two formats of FILE, and why a file is refused, are described in");
+  std::puts("fuzzy-system-file.md and knb-file.md: in docs/ of the source tree, in");
+  std::puts("share/doc/nevra/docs/ of an installation.");
 }
 
 int run(int argc, char** argv) {

@@ -7,6 +7,7 @@
 #include "files/kb_fixtures.h"
 #include "files/knb_file.h"
 #include "files/print_file.h"
+#include "support/source_dir.h"
 
 namespace nevra {
 namespace {
@@ -89,6 +90,16 @@ TEST_F(CliTest, HelpAndVersion) {
   const auto version = run_cli({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "nevra-cli 1.02\n");
+}
+
+// --help names the pages that describe the formats FILE may have; they are
+// there in docs/.
+TEST_F(CliTest, HelpNamesTheFormatPages) {
+  const auto help = run_cli({"--help"});
+  for (const char* page : {"fuzzy-system-file.md", "knb-file.md"}) {
+    EXPECT_NE(help.out.find(page), std::string::npos) << page;
+    EXPECT_TRUE(std::filesystem::exists(source_dir() + "/docs/" + page)) << page;
+  }
 }
 
 // What generate writes is byte for byte what the GUI's writers write for

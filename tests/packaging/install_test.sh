@@ -23,6 +23,7 @@ expected=(
   share/nevra/examples/c/Fuzzy.alg
   share/nevra/examples/c/Fuzzy.h
   share/doc/nevra/README.md
+  share/doc/nevra/docs/README.md
 )
 [ "$with_gui" = 1 ] && expected+=(bin/nevra)
 for file in "${expected[@]}"; do
@@ -66,6 +67,16 @@ verbs="$("$prefix/bin/nevra-cli" --help | sed -n 's/^  nevra-cli \([a-z][a-z0-9]
 [ -n "$verbs" ] || fail "nevra-cli --help lists no verbs"
 for verb in $verbs; do
   grep -q "^\.BI\{0,1\} $verb\b" "$cli_page" || fail "nevra-cli.1 has no entry for the verb $verb"
+done
+
+# The format pages that nevra-cli --help names are installed where it says.
+help="$("$prefix/bin/nevra-cli" --help | tr '\n' ' ')"
+docs_dir="$(grep -o 'share/[a-z/]*docs/' <<<"$help" | head -1)"
+[ -n "$docs_dir" ] || fail "nevra-cli --help names no installed docs folder"
+pages="$(grep -oE '[a-z-]+\.md' <<<"$help" | sort -u)"
+[ -n "$pages" ] || fail "nevra-cli --help names no format page"
+for page in $pages; do
+  [ -f "$prefix/$docs_dir$page" ] || fail "nevra-cli --help names $docs_dir$page, not installed"
 done
 
 # The installed programs run from the prefix with the installed examples.
