@@ -38,6 +38,7 @@ constexpr MenuItemDef kEditItems[] = {
 constexpr MenuItemDef kEvaluateItems[] = {
     {kCmdEvaluator,      "&Fuzzy Logic Evaluator ...",  nullptr},
     {kCmdControlSurface, "&Control Surface ...",        nullptr},
+    {kCmdFidelityReport, "Fidelity &Report ...",        nullptr},
 };
 
 constexpr MenuItemDef kGenerateItems[] = {

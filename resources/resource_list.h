@@ -16,5 +16,6 @@ extern const ResourceDef kWin501;  // Edit Input Membership Functions
 extern const ResourceDef kWin502;  // Edit Output Membership Functions
 extern const ResourceDef kWin503;  // Fuzzy Logic Evaluator
 extern const ResourceDef kWin504;  // Control Surface
+extern const ResourceDef kWin520;  // Fidelity Report
 
 }  // namespace nevra

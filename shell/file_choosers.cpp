@@ -104,6 +104,7 @@ void read_from(App& app, const OpenKind& kind, const FileChoice& file_choice) {
   app.kb_file = absolute_path(file_choice);
   app.kb_file_format = result.format;
   app.history.clear();
+  app.imported_design.reset();  // a file read replaces what an import brought
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ void clear_knowledge_base(App& app) {
   app.kb->clear();
   app.kb_file.clear();
   app.history.clear();
+  app.imported_design.reset();
 }
 
 }  // namespace nevra

@@ -10,6 +10,7 @@
 #include "shell/knowledge_base_state.h"
 #include "views/control_surface_view.h"
 #include "views/evaluator_window.h"
+#include "views/fidelity_window.h"
 
 namespace nevra {
 namespace {
@@ -86,6 +87,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
     case kCmdRules: open_rule_editor(app); break;
     case kCmdEvaluator: open_evaluator_window(app); break;
     case kCmdControlSurface: open_control_surface(app); break;
+    case kCmdFidelityReport: open_fidelity_window(app); break;
     default: run_save_command(app, cmd.id); break;
   }
   // clang-format on

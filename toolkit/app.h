@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "toolkit/toolkit.h"
 
 namespace nevra {
+
+class OriginalDesign;
 
 struct App {
   explicit App(Toolkit& toolkit) : tk(toolkit) {}
@@ -35,7 +38,13 @@ struct App {
   Window input_mf_window = Window::none;
   Window output_mf_window = Window::none;
   Window evaluator_window = Window::none;
+  Window fidelity_window = Window::none;
   std::vector<Window> surface_windows;
+
+  // The design the knowledge base was imported from in this session, as
+  // fuzzylite evaluates it; null when it was not imported (or has been
+  // replaced since). The fidelity report compares with it.
+  std::shared_ptr<const OriginalDesign> imported_design;
 
   // The file kinds the choosers dispatch through.
   std::span<const OutputTarget> save_kinds = output_targets();
