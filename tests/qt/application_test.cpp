@@ -80,7 +80,8 @@ TEST(ApplicationTest, StartsWithTheAboutBoxAndTheMenuBarOfTheTable) {
          {"&Undo\tCtrl+Z", "Re&do\tCtrl+Shift+Z", "---", "Cr&isp Inputs ...",
           "Input Membership Functions ...", "---", "Crisp &Outputs ...",
           "Output Membership Functions ...", "---", "&Rules ..."}},
-        {"E&valuate", {"&Fuzzy Logic Evaluator ...", "&Control Surface ..."}},
+        {"E&valuate",
+         {"&Fuzzy Logic Evaluator ...", "&Control Surface ...", "Fidelity &Report ..."}},
         {"&Generate Code", {"VARDA ...", "TOLMA ...", "SERIN ...", "KADEX ...", "ANSI C ...", "-"}},
     };
     EXPECT_EQ(menu_lines(tk), expected);
