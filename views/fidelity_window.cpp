@@ -13,6 +13,7 @@
 #include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
 #include "resources/win_520_fidelity_report.h"
+#include "toolkit/commit_change.h"
 #include "toolkit/list_fill.h"
 #include "toolkit/unrecognized_control.h"
 #include "views/evaluator_window.h"
@@ -307,8 +308,8 @@ void toggle_suggestion(FidelityState& s) {
   show_suggestions(s);
 }
 
-// The chosen suggestions as one change of the knowledge base, as the
-// editors' OK commits theirs.
+// The chosen suggestions as one committed change of the knowledge base,
+// one step for Undo.
 void apply_suggestions(FidelityState& s) {
   if (!same_design(*s.app.kb, s.measured)) {
     measure(s);
@@ -317,17 +318,14 @@ void apply_suggestions(FidelityState& s) {
         "again: choose the suggestions anew.");
     return;
   }
-  KnowledgeBase& kb = *s.app.kb;
-  bool any = false;
-  for (std::size_t k = 0; k < s.suggestions.size(); ++k) {
-    if (!s.chosen[k]) continue;
-    const EdgeSuggestion& c = s.suggestions[k].change;
-    kb.set_input_mf_point(c.input, c.term, c.point, c.to);
-    any = true;
-  }
-  if (!any) return;
-  rescale_knowledge_base(kb);
-  kb.modified = 1;
+  std::vector<EdgeSuggestion> changes;
+  for (std::size_t k = 0; k < s.suggestions.size(); ++k)
+    if (s.chosen[k]) changes.push_back(s.suggestions[k].change);
+  if (changes.empty()) return;
+  commit_change(s.app, "Fidelity Suggestions", [&changes](KnowledgeBase& kb) {
+    for (const EdgeSuggestion& c : changes) kb.set_input_mf_point(c.input, c.term, c.point, c.to);
+    rescale_knowledge_base(kb);
+  });
   if (s.app.evaluator_window != Window::none) s.tk.invalidate(s.app.evaluator_window);
   for (Window w : s.app.surface_windows) s.tk.invalidate(w);
   measure(s);

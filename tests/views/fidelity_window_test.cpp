@@ -143,6 +143,14 @@ TEST_F(FidelityWindowTest, ChosenSuggestionsAreAppliedAsOneChange) {
     EXPECT_EQ(line.find("\"HI\" rising"), std::string::npos) << line;
   }
   EXPECT_FALSE(tk.enabled(win, kApplySuggestions));
+
+  // One step for Undo, which brings both points back.
+  ASSERT_TRUE(app.history.can_undo());
+  EXPECT_EQ(app.history.undo_name(), "Fidelity Suggestions");
+  app.history.undo(kb);
+  EXPECT_EQ(kb.input_mf_point(0, 0, 3), 60);
+  EXPECT_EQ(kb.input_mf_point(0, 1, 1), 60);
+  EXPECT_FALSE(app.history.can_undo());
 }
 
 TEST_F(FidelityWindowTest, AnEditElsewhereIsMeasuredAgain) {
