@@ -81,7 +81,9 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
 
 // to_crisp of scaled_domain.h with the output's factor computed once: the
 // same single-precision steps, and the rounding half away from zero of
-// round_half_away (exact here, as |v| stays far below 2^63).
+// round_half_away (exact here, as |v| stays far below 2^63, and adding 0.5
+// to a float's value is exact in double, so no value rounds the wrong way).
+// NOLINTBEGIN(bugprone-incorrect-roundings)
 std::int16_t CompiledEngine::crisp_output(int o, std::int16_t s) const {
   const float v = static_cast<float>(static_cast<double>(s) * crisp_factor_[o] + kb_.output_min(o));
   if (v < 0)
@@ -89,6 +91,7 @@ std::int16_t CompiledEngine::crisp_output(int o, std::int16_t s) const {
         -static_cast<std::int16_t>(static_cast<std::int64_t>(-static_cast<double>(v) + 0.5)));
   return static_cast<std::int16_t>(static_cast<std::int64_t>(static_cast<double>(v) + 0.5));
 }
+// NOLINTEND(bugprone-incorrect-roundings)
 
 bool CompiledEngine::supported(Kernels kernels) {
   switch (kernels) {

@@ -10,9 +10,11 @@ if [ ! -f "$build/compile_commands.json" ]; then
   exit 1
 fi
 folders='kb|inference|files|codegen|interop|simulation|resources|toolkit|editors|views|shell|qt|cli'
-run-clang-tidy -p "$build" -quiet -j "${NEVRA_JOBS:-$(nproc)}" "^$root/($folders)/" \
+# The build is g++'s: clang need not know its pragmas and warning options.
+run-clang-tidy -p "$build" -quiet -j "${NEVRA_JOBS:-$(nproc)}" \
+  -extra-arg=-Wno-unknown-pragmas -extra-arg=-Wno-unknown-warning-option "^$root/($folders)/" \
   >"$build/tidy.log" 2>&1 || {
-  grep -E 'error:|warning:' "$build/tidy.log" | sort -u >&2
+  sed "s/\x1b\[[0-9;]*m//g" "$build/tidy.log" | grep -E "error:|warning:" | sort -u >&2
   echo "tidy: findings above (whole log: $build/tidy.log)" >&2
   exit 1
 }

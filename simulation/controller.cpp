@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "inference/compiled_engine.h"
@@ -60,7 +61,7 @@ Controller original_controller(std::shared_ptr<const OriginalDesign> design,
     ranges.push_back({static_cast<double>(kb.input_min(i)) / kb.SCALE,
                       static_cast<double>(kb.input_max(i)) / kb.SCALE});
   }
-  return [design, ranges,
+  return [design = std::move(design), ranges,
           clamped = std::vector<double>(ranges.size())](std::span<const double> inputs) mutable {
     for (std::size_t i = 0; i < ranges.size(); ++i) {
       double x = inputs[i];
