@@ -165,6 +165,16 @@ TEST_F(FidelityWindowTest, AnEditElsewhereIsMeasuredAgain) {
   EXPECT_NE(tk.text(win, kCell), "16.5");
 }
 
+TEST_F(FidelityWindowTest, ARedrawAfterAnEditMeasuresAgain) {
+  const Window win = open(testing::ramp_kb());
+  kb.set_input_mf_point(0, 0, 3, 70);
+  kb.set_input_mf_point(0, 1, 1, 70);  // both edges now climb 2 exactly
+  rescale_knowledge_base(kb);
+  tk.update(win);
+  EXPECT_NE(tk.text(win, kCell), "16.5");
+  EXPECT_TRUE(tk.lines(win, kSuggestions).empty());
+}
+
 TEST_F(FidelityWindowTest, AnImportedDesignIsTheOriginal) {
   std::string reason;
   app.imported_design = OriginalDesign::load_text(kRampFll, &reason);
