@@ -10,6 +10,7 @@ namespace {
 // %.6g: design units rarely carry more than four digits, and differences
 // need a few more.
 std::string number_text(double v) {
+  if (std::abs(v) < 1e-9) return "0";  // rounding noise of the float engines
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.6g", v);
   return buffer;
@@ -33,14 +34,19 @@ std::string point_text(const KnowledgeBase& kb, const std::vector<double>& at) {
   return "(" + text + ")";
 }
 
+// The plan in words, without the count of points.
+std::string plan_words(const SamplingPlan& plan) {
+  const std::string steps = std::to_string(kFidelitySteps);
+  if (plan.full_grid) return "every input on " + steps + " steps";
+  const std::string hypercube =
+      "a Latin hypercube of " + std::to_string(plan.hypercube_points) + " points";
+  if (plan.pairs.empty()) return hypercube;
+  return std::to_string(plan.pairs.size()) + " pairs of inputs on " + steps + " x " + steps +
+         " steps (the other inputs at their midpoints) and " + hypercube;
+}
+
 std::string plan_text(const FidelityReport& r) {
-  const std::string points = std::to_string(r.points) + " points";
-  if (r.plan.full_grid)
-    return "grid: every input on " + std::to_string(kFidelitySteps) + " steps, " + points + "\n";
-  return "grid: " + std::to_string(r.plan.pairs.size()) + " pairs of inputs on " +
-         std::to_string(kFidelitySteps) + " x " + std::to_string(kFidelitySteps) +
-         " steps (the other inputs at their midpoints) and a Latin hypercube of " +
-         std::to_string(r.plan.hypercube_points) + " points, " + points + "\n";
+  return "grid: " + plan_words(r.plan) + ", " + std::to_string(r.points) + " points\n";
 }
 
 std::string distance_text(const KnowledgeBase& kb, const OutputFidelity& out, const char* label,
@@ -170,7 +176,9 @@ std::string output_json(const OutputFidelity& out) {
 std::string grid_json(const SamplingPlan& plan) {
   if (plan.full_grid)
     return "{\"kind\":\"full\", \"steps\":" + std::to_string(kFidelitySteps) + "}";
-  return "{\"kind\":\"pairs\", \"steps\":" + std::to_string(kFidelitySteps) + ", \"pairs\":" +
+  const char* kind = plan.pairs.empty() ? "hypercube" : "pairs";
+  return std::string("{\"kind\":\"") + kind + "\", \"steps\":" + std::to_string(kFidelitySteps) +
+         ", \"pairs\":" +
          json_array(plan.pairs,
                     [](const std::pair<int, int>& p) {
                       return "[" + std::to_string(p.first) + "," + std::to_string(p.second) + "]";
@@ -230,14 +238,14 @@ std::string fidelity_json(const FidelityReport& report,
 }
 
 std::string fidelity_summary_text(const FidelityReport& report) {
-  std::string text;
+  std::string text = "fidelity over " + std::to_string(report.points) + " points (" +
+                     plan_words(report.plan) + "):\n";
   for (const OutputFidelity& out : report.outputs) {
     const bool total = out.total.has_value();
     const DistanceFigures& f = total ? *out.total : out.quantisation;
     const std::string units = out.units == kPlaceholderName ? "" : " " + out.units;
-    text += "fidelity: output " + quoted(out.name) + ": largest " +
-            (total ? "total" : "quantisation") + " difference " + number_text(f.max) + units +
-            " (" + percent_text(f.max_pct) + ")\n";
+    text += "  output " + quoted(out.name) + ": largest " + (total ? "total" : "quantisation") +
+            " difference " + number_text(f.max) + units + " (" + percent_text(f.max_pct) + ")\n";
   }
   return text;
 }

@@ -23,8 +23,9 @@ std::string fidelity_text(const KnowledgeBase& kb, const FidelityReport& report,
 std::string fidelity_json(const FidelityReport& report,
                           const std::vector<SuggestionFigures>* suggestions);
 
-// One line per output with its largest total difference (its quantisation
-// when there is no original), for the import's report.
+// A line naming the points, then one line per output with its largest
+// total difference (its quantisation when there is no original), for the
+// import's report.
 std::string fidelity_summary_text(const FidelityReport& report);
 
 }  // namespace nevra

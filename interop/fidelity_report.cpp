@@ -80,7 +80,7 @@ class ReportRun {
       : kb_(kb),
         options_(options),
         engines_(kb, options.original),
-        plan_(make_sampling_plan(kb, options.hypercube_points)),
+        plan_(make_sampling_plan(kb, options.hypercube_points, options.pair_grids)),
         points_(kb, plan_),
         num_inputs_(points_.num_inputs()),
         num_outputs_(outputs_in_use(kb)),

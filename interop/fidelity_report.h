@@ -52,6 +52,7 @@ struct FidelityReport {
 
 struct FidelityOptions {
   int hypercube_points = kDefaultHypercubePoints;
+  bool pair_grids = true;    // false: beyond two inputs, the hypercube alone
   DesignEvaluator original;  // empty: quantisation only
   FidelityProgress progress;
 };

@@ -35,12 +35,12 @@ std::vector<std::int16_t> hypercube_column(std::int16_t min, std::int16_t max, i
 
 }  // namespace
 
-SamplingPlan make_sampling_plan(const KnowledgeBase& kb, int hypercube_points) {
+SamplingPlan make_sampling_plan(const KnowledgeBase& kb, int hypercube_points, bool pair_grids) {
   SamplingPlan plan;
   plan.num_inputs = inputs_in_use(kb);
   plan.full_grid = plan.num_inputs <= 2;
   if (!plan.full_grid) {
-    for (int a = 0; a < plan.num_inputs; ++a)
+    for (int a = 0; a < plan.num_inputs && pair_grids; ++a)
       for (int b = a + 1; b < plan.num_inputs; ++b) plan.pairs.emplace_back(a, b);
     plan.hypercube_points = hypercube_points;
   }

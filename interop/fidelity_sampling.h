@@ -34,8 +34,10 @@ struct SamplingPlan {
 };
 
 // The plan for kb; hypercube_points applies only when the plan is not the
-// full grid. REQUIRES: hypercube_points >= 0.
-SamplingPlan make_sampling_plan(const KnowledgeBase& kb, int hypercube_points);
+// full grid. Without pair_grids, a plan beyond two inputs is the Latin
+// hypercube alone (for a quick summary). REQUIRES: hypercube_points >= 0.
+SamplingPlan make_sampling_plan(const KnowledgeBase& kb, int hypercube_points,
+                                bool pair_grids = true);
 
 // The points of a plan, computed once.
 class SamplePoints {

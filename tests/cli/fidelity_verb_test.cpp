@@ -102,6 +102,24 @@ TEST_F(FidelityVerbTest, TextHasOneBlockPerOutput) {
       << run.out;
 }
 
+TEST_F(FidelityVerbTest, ImportPrintsTheFidelitySummary) {
+  const std::string out = dir_ + "/imported.nvb";
+  const auto text = run_cli({"import", design_, "-o", out});
+  ASSERT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(text.out.find("fidelity over 255 points (every input on 255 steps):\n"
+                          "  output \"y\": largest total difference 16.5 (16.50 %)\n"),
+            std::string::npos)
+      << text.out;
+  const auto run = run_cli({"import", design_, "-o", out, "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const json r = json::parse(run.out);
+  EXPECT_EQ(r["exact"], true);
+  const json& y = r["fidelity"]["outputs"][0];
+  EXPECT_EQ(y["conversion"]["max"], 0);
+  EXPECT_EQ(y["total"]["max"], 16.5);
+  EXPECT_EQ(y["total"]["at"], json::parse("[53]"));
+}
+
 TEST_F(FidelityVerbTest, Errors) {
   struct Case {
     std::vector<std::string> args;

@@ -22,7 +22,11 @@ TEST(ImportVerb, WritesTheKnowledgeBaseAndReportsTheConversion) {
   const auto exact =
       run_cli({"import", data("takagi-sugeno_SimpleDimmer.fll"), "-o", dir.file("d.nvb")});
   EXPECT_EQ(exact.status, 0) << exact.err;
-  EXPECT_EQ(exact.out, "FLL design imported exactly (SCALE 100)\n");
+  // The dimmer's three steps are exact in 8 bits too: the summary reports 0.
+  EXPECT_EQ(exact.out,
+            "FLL design imported exactly (SCALE 100)\n"
+            "fidelity over 255 points (every input on 255 steps):\n"
+            "  output \"Power\": largest total difference 0 (0.00 %)\n");
   EXPECT_EQ(run_cli({"check", dir.file("d.nvb")}).status, 0);
 
   const auto changed =

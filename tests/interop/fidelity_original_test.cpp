@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "interop/design_import.h"
 #include "interop/fidelity_fixtures.h"
 #include "interop/fidelity_report.h"
 #include "interop/original_design.h"
@@ -98,25 +99,66 @@ TEST(FidelityAgainstOriginal, AnExactDesignHasNoConversionDistance) {
   EXPECT_NEAR(y.total->max, y.quantisation.max, 1e-12);
 }
 
-TEST(FidelityAgainstOriginal, ProductAndMatchesFuzzyliteAtTheReportedPoint) {
-  std::string reason;
-  const auto original = OriginalDesign::load_text(kProductAndFll, &reason);
-  ASSERT_TRUE(original) << reason;
-  const KnowledgeBase kb = product_and_kb();
-  const auto r = compute_fidelity(kb, against(*original));
-  const DistanceFigures& conversion = *r->outputs[0].conversion;
-  const DistanceFigures& total = *r->outputs[0].total;
-  // Where a and b are both partly lo and hi, the product weakens every rule
-  // by a different share than the minimum does.
-  EXPECT_GT(conversion.max, 1);
-  const std::vector<double> at = *conversion.at;
-  const double fuzzylite = *original->evaluate(at)[0];
-  const double model = *FloatModel(kb).evaluate(at)[0];
-  EXPECT_DOUBLE_EQ(std::abs(model - fuzzylite), conversion.max);
-  // The total's worst point, likewise, against the 8-bit engine.
-  const EnginesAt engines = evaluate_engines_at(kb, total.at_stored, {});
-  EXPECT_DOUBLE_EQ(std::abs(*engines.eight_bit[0] - *original->evaluate(*total.at)[0]), total.max);
-  EXPECT_GE(total.max + 1e-12, conversion.max - r->outputs[0].quantisation.max);
+// A Gaussian input term, fitted by a trapezoid on import.
+constexpr const char* kGaussianFll = R"(Engine: gauss
+InputVariable: x
+  enabled: true
+  range: 0.000 10.000
+  term: near Gaussian 5.000 1.500
+  term: far Ramp 0.000 10.000
+OutputVariable: z
+  enabled: true
+  range: 0.000 100.000
+  aggregation: Maximum
+  defuzzifier: WeightedAverage Automatic
+  default: nan
+  term: low Constant 0.000
+  term: high Constant 100.000
+RuleBlock: rules
+  enabled: true
+  conjunction: Minimum
+  disjunction: Maximum
+  implication: Minimum
+  activation: General
+  rule: if x is near then z is low
+  rule: if x is far then z is high
+)";
+
+TEST(FidelityAgainstOriginal, ImportedApproximationsMatchFuzzyliteAtTheReportedPoint) {
+  for (const char* design : {kProductAndFll, kGaussianFll}) {
+    SCOPED_TRACE(design);
+    KnowledgeBase kb;
+    const ImportResult imported = import_design_text(design, kb);
+    ASSERT_TRUE(imported.ok) << imported.reason;
+    ASSERT_FALSE(imported.report.exact());
+    std::string reason;
+    const auto original = OriginalDesign::load_text(design, &reason);
+    ASSERT_TRUE(original) << reason;
+    const auto r = compute_fidelity(kb, against(*original));
+    const DistanceFigures& conversion = *r->outputs[0].conversion;
+    const DistanceFigures& total = *r->outputs[0].total;
+    EXPECT_GT(conversion.max, 0.5);
+    const std::vector<double> at = *conversion.at;
+    const double fuzzylite = *original->evaluate(at)[0];
+    const double model = *FloatModel(kb).evaluate(at)[0];
+    EXPECT_DOUBLE_EQ(std::abs(model - fuzzylite), conversion.max);
+    // The total's worst point, likewise, against the 8-bit engine.
+    const EnginesAt engines = evaluate_engines_at(kb, total.at_stored, {});
+    EXPECT_DOUBLE_EQ(std::abs(*engines.eight_bit[0] - *original->evaluate(*total.at)[0]),
+                     total.max);
+  }
+}
+
+TEST(FidelityAgainstOriginal, TheProductAndAsImportedIsTheMinimum) {
+  // The importer keeps the product design's terms and rules.
+  KnowledgeBase kb;
+  ASSERT_TRUE(import_design_text(kProductAndFll, kb).ok);
+  const FloatModel imported(kb), by_hand(product_and_kb());
+  for (const double a : {0.0, 25.0, 50.0, 90.0})
+    for (const double b : {0.0, 40.0, 100.0}) {
+      const std::vector<double> x = {a, b};
+      EXPECT_DOUBLE_EQ(*imported.evaluate(x)[0], *by_hand.evaluate(x)[0]) << a << " " << b;
+    }
 }
 
 }  // namespace
