@@ -15,4 +15,10 @@ namespace nevra {
 // before and after `change`, so Undo restores exactly what was there.
 void commit_change(App& app, std::string name, const std::function<void(KnowledgeBase&)>& change);
 
+// Replaces the whole knowledge base by `replacement` (a design brought in
+// from another tool) as one step named `name`, as commit_change does. The
+// knowledge base then belongs to no file, so Save asks for one rather than
+// overwriting the file it came from.
+void commit_replacement(App& app, std::string name, const KnowledgeBase& replacement);
+
 }  // namespace nevra

@@ -30,9 +30,11 @@ class DocumentTest : public ShellTest {
   std::string title() { return tk.get_title(tk.task_window()); }
 
  public:
-  // A change committed from outside the editors, as an import commits one.
+  // A whole knowledge base brought in from outside, as an import brings one.
   void import_without_rules() {
-    commit_change(app, "Import", [](KnowledgeBase& kb) { kb.num_rules = 0; });
+    KnowledgeBase imported = *app.kb;
+    imported.num_rules = 0;
+    commit_replacement(app, "Import", imported);
   }
   // The steps of the table below, as a user takes them.
   void rename_input_in_crisp_inputs(const std::string& name);

@@ -44,6 +44,17 @@ TEST_F(SaveTest, WithNoFileItIsSaveAsAndTheChosenFileBecomesTheFile) {
   EXPECT_EQ(read_file(dir.file("first.nvb")), fuzzy_system_file_text(*app.kb));
 }
 
+TEST_F(SaveTest, AfterAnImportItIsSaveAsAndUndoKeepsTheFileUntouched) {
+  open_example("room_fan.nvb");
+  import_without_rules();
+  EXPECT_EQ(title(), "NEVRA");  // the imported design has no file yet
+  tk.queue_save_file(FileDialogResult::cancelled);
+  EXPECT_EQ(run_command(kCmdSave).rfind("save_file_dlg(\"Save NVB knowledge base as:\"", 0), 0u);
+  EXPECT_EQ(read_file(dir.file("room_fan.nvb")), read_file(example_path("room_fan.nvb")));
+  tk.command(kCmdUndo);
+  EXPECT_EQ(app.kb->num_rules, 2);
+}
+
 TEST_F(SaveTest, AFailedSaveKeepsTheOldFileAndTheModifiedFlag) {
   open_example("room_fan.nvb");
   rename_input_in_crisp_inputs("air");
