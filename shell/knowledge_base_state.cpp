@@ -48,7 +48,8 @@ void show_state(App& app, Window win, Shown& shown) {
 
 // The modeless windows load the knowledge base when they open, so an open
 // one is opened again on the restored state; the surface is swept again
-// for the axes it shows, when they still exist.
+// for the axes it shows, when they still exist; the fidelity report
+// measures again when it is redrawn.
 void show_restored_knowledge_base(App& app) {
   const auto reopen = [&app](Window win, void (*open)(App&)) {
     if (win == Window::none) return;
@@ -64,6 +65,7 @@ void show_restored_knowledge_base(App& app) {
     s.surface = compute_surface(*app.kb, app.inference, s.plotted_input, s.plotted_output);
   }
   invalidate_surface_windows(app);
+  if (app.fidelity_window != Window::none) app.tk.invalidate(app.fidelity_window);
 }
 
 }  // namespace

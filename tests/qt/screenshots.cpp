@@ -19,6 +19,7 @@
 #include "resources/win_501_502_membership_functions.h"
 #include "resources/win_503_evaluator.h"
 #include "resources/win_504_control_surface.h"
+#include "resources/win_520_fidelity_report.h"
 #include "support/source_dir.h"
 
 namespace nevra::qt_test {
@@ -40,8 +41,10 @@ QWidget* top_level(const QString& name) {
   return nullptr;
 }
 
-// Lets the windows paint before a picture is taken.
-void after_painting(std::function<void()> then) { QTimer::singleShot(300, &app(), then); }
+// Lets the windows paint (and measure) before a picture is taken.
+void after_painting(std::function<void()> then, int ms = 300) {
+  QTimer::singleShot(ms, &app(), then);
+}
 
 // A modal dialog from menu `command`: pictured, then closed with `close_id`.
 Step dialog(QtToolkit& tk, int command, int res_id, int close_id, QString name) {
@@ -57,16 +60,19 @@ Step dialog(QtToolkit& tk, int command, int res_id, int close_id, QString name) 
   };
 }
 
-// A modeless window from menu `command`: pictured, then closed.
-Step window(QtToolkit& tk, int command, int res_id, int close_id, QString name) {
-  return [&tk, command, res_id, close_id, name](std::function<void()> next) {
+// A modeless window from menu `command`: pictured once it has had `ms` to
+// draw itself, then closed.
+Step window(QtToolkit& tk, int command, int res_id, int close_id, QString name, int ms = 300) {
+  return [&tk, command, res_id, close_id, name, ms](std::function<void()> next) {
     choose_menu(tk, command);
-    after_painting([=] {
-      QWidget* win = top_level(object_name(res_id));
-      save(win, name);
-      if (win) click(win, object_name(res_id, close_id));
-      later(next);
-    });
+    after_painting(
+        [=] {
+          QWidget* win = top_level(object_name(res_id));
+          save(win, name);
+          if (win) click(win, object_name(res_id, close_id));
+          later(next);
+        },
+        ms);
   };
 }
 
@@ -140,6 +146,8 @@ TEST(Screenshots, OfEveryMainWindow) {
       window(tk, kCmdInputMfs, kInputMfWindowId, win_501::kClose, "input_membership_functions"),
       window(tk, kCmdOutputMfs, kOutputMfWindowId, win_502::kClose, "output_membership_functions"),
       window(tk, kCmdEvaluator, kEvaluatorWindowId, win_503::kClose, "evaluator"),
+      window(tk, kCmdFidelityReport, kFidelityWindowId, fidelity_window::kClose, "fidelity_report",
+             3000),
       control_surface(tk),
       [&tk](std::function<void()>) {
         // The rules' OK left an unsaved step: discard it on the way out.
