@@ -6,6 +6,7 @@
 
 #include "document_fixture.h"
 #include "resources/win_501_502_membership_functions.h"
+#include "resources/win_503_evaluator.h"
 #include "toolkit/commit_change.h"
 
 namespace nevra {
@@ -126,6 +127,26 @@ TEST_F(UndoTest, AnOpenWindowShowsTheRestoredStateAtOnce) {
   const Window shown = tk.find(501);
   ASSERT_NE(shown, Window::none);
   EXPECT_EQ(tk.text(shown, mf_grid::kFirstName), "cold");
+}
+
+TEST_F(UndoTest, EveryOpenWindowIsShownAgainOnTheRestoredState) {
+  open_example("water_tank.nvb");
+  import_without_rules();
+  // The editors and the evaluator load the knowledge base when they open,
+  // so they are opened again; the fidelity report measures when redrawn.
+  const int reopened[] = {kInputMfWindowId, kOutputMfWindowId, kEvaluatorWindowId};
+  for (int command : {kCmdInputMfs, kCmdOutputMfs, kCmdEvaluator, kCmdFidelityReport})
+    tk.command(command);
+  std::vector<Window> before;
+  for (int res_id : reopened) before.push_back(tk.find(res_id));
+  tk.clear_log();
+  tk.command(kCmdUndo);
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    SCOPED_TRACE(reopened[i]);
+    EXPECT_FALSE(tk.is_open(before[i]));
+    EXPECT_NE(tk.find(reopened[i]), Window::none);
+  }
+  EXPECT_NE(tk.transcript_of("invalidate(WIN_520)"), "");
 }
 
 TEST(ChangeHistory, KeepsTheNewestStepsAndStillFindsTheSavedState) {
