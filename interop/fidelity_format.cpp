@@ -38,7 +38,7 @@ std::string point_text(const KnowledgeBase& kb, const std::vector<double>& at) {
 std::string plan_words(const SamplingPlan& plan) {
   const std::string steps = std::to_string(kFidelitySteps);
   if (plan.full_grid) return "every input on " + steps + " steps";
-  const std::string hypercube =
+  std::string hypercube =
       "a Latin hypercube of " + std::to_string(plan.hypercube_points) + " points";
   if (plan.pairs.empty()) return hypercube;
   return std::to_string(plan.pairs.size()) + " pairs of inputs on " + steps + " x " + steps +

@@ -196,6 +196,20 @@ TEST(FidelityReport, ProgressRunsToTheEndAndCanStop) {
   EXPECT_EQ(calls, 3);
 }
 
+TEST(FidelityReport, KnowledgeBasesWithoutInputsOrOutputs) {
+  const KnowledgeBase empty;
+  const FidelityReport none = report_of(empty);
+  EXPECT_EQ(none.points, 1);
+  EXPECT_TRUE(none.outputs.empty());
+  EXPECT_TRUE(none.edges.empty());
+  // An output but no input: every rule without antecedents fires fully.
+  const KnowledgeBase constant = testing::build_kb(1, {}, {{"y", 0, 100, {30}}}, {{{}, {{0, 0}}}});
+  const FidelityReport r = report_of(constant);
+  ASSERT_EQ(r.outputs.size(), 1u);
+  EXPECT_EQ(r.outputs[0].quantisation.compared, 1);
+  EXPECT_EQ(*r.outputs[0].quantisation.at, std::vector<double>{});
+}
+
 TEST(FidelitySuggestions, TheSuggestionMakesTheEdgeExactAndTheMaximumDrops) {
   const KnowledgeBase kb = slope_six_kb();
   const FidelityReport before = report_of(kb);

@@ -189,6 +189,14 @@ TEST_F(FidelityWindowTest, AnImportedDesignIsTheOriginal) {
   EXPECT_NE(drawn.find("set_cpen(WIN_520,2,solid,solid,#C80000)"), std::string::npos);  // original
 }
 
+TEST_F(FidelityWindowTest, AnEmptyKnowledgeBaseShowsAnEmptyTable) {
+  const Window win = open(KnowledgeBase{});
+  EXPECT_EQ(row(win, 0), (Texts{"quantisation (8-bit vs model)", "", "", "", "", "", ""}));
+  EXPECT_TRUE(tk.lines(win, kOutputSelector).empty());
+  EXPECT_FALSE(tk.enabled(win, kShowInEvaluator));
+  redraw(win);  // draws the empty frame
+}
+
 TEST_F(FidelityWindowTest, OneWindowAndUnknownControls) {
   const Window win = open(testing::ramp_kb());
   open_fidelity_window(app);
