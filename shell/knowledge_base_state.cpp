@@ -15,6 +15,7 @@ namespace {
 constexpr const char* kProductName = "NEVRA";
 constexpr const char* kUndoText = "&Undo";
 constexpr const char* kRedoText = "Re&do";
+constexpr std::size_t kMaxTitleBytes = 79;  // what the toolkit keeps of a title
 
 // What the task window shows now, so that only changes reach the toolkit.
 struct Shown {
@@ -72,8 +73,17 @@ void show_restored_knowledge_base(App& app) {
 
 std::string task_window_title(const std::string& file, bool modified) {
   if (file.empty()) return kProductName;
-  const std::string name = std::filesystem::path(file).filename().string();
-  return (modified ? "*" : "") + name + " - " + kProductName;
+  std::string name = std::filesystem::path(file).filename().string();
+  const std::string mark = modified ? "*" : "";
+  const std::string suffix = std::string(" - ") + kProductName;
+  // A title holds at most kMaxTitleBytes: a long name is shortened, on a
+  // character boundary, so that the mark and the product stay in sight.
+  if (mark.size() + name.size() + suffix.size() > kMaxTitleBytes) {
+    std::size_t keep = kMaxTitleBytes - mark.size() - suffix.size() - 3;
+    while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    name = name.substr(0, keep) + "...";
+  }
+  return mark + name + suffix;
 }
 
 void start_showing_knowledge_base_state(App& app, Window win) {

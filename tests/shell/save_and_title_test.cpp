@@ -94,6 +94,11 @@ TEST(TaskWindowTitle, NamesTheFileAndMarksUnsavedEdits) {
   EXPECT_EQ(task_window_title("", true), "NEVRA");
   EXPECT_EQ(task_window_title("/home/a/room_fan.nvb", false), "room_fan.nvb - NEVRA");
   EXPECT_EQ(task_window_title("/home/a/room_fan.nvb", true), "*room_fan.nvb - NEVRA");
+  // A name too long for a title is shortened, never cut inside a character.
+  const std::string a66(66, 'a');
+  const std::string long_name = a66 + "\xc3\xa9" + "bcdefgh.nvb";
+  EXPECT_EQ(task_window_title("/d/" + long_name, true), "*" + a66 + "... - NEVRA");
+  EXPECT_EQ(task_window_title("/d/" + long_name, false), a66 + "\xc3\xa9" + "... - NEVRA");
 }
 
 TEST_F(TitleTest, FollowsStartOpenEditSaveAndNew) {
