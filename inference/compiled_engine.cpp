@@ -1,5 +1,7 @@
 #include "inference/compiled_engine.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -31,6 +33,7 @@ std::int16_t clamp_to_range(std::int16_t x, std::int16_t min, std::int16_t max) 
 
 CompiledEngine::CompiledEngine(const KnowledgeBase& kb, Kernels kernels, Accumulation accumulation)
     : kb_(kb),
+      requested_best_(kernels == Kernels::kBest),
       kernels_(resolve(kernels)),
       kernel_set_(kernel_set(kernels_)),
       accumulation_(accumulation) {
@@ -45,23 +48,57 @@ CompiledEngine::CompiledEngine(const KnowledgeBase& kb, Kernels kernels, Accumul
   }
 }
 
+// Columns 0..7 of the selectors from one word per rule (byte i the
+// rule's selector on input i): sixteen rules at a time, the two words of a
+// vector interleaved into 16-bit pairs, then an 8 x 8 transpose of those.
+void CompiledEngine::transpose_first_terms(const std::uint64_t* first_terms) {
+  for (int block = 0; block < kRuleLanes / 16; ++block) {
+    const auto* words = reinterpret_cast<const __m128i*>(first_terms + 16 * block);
+    __m128i pairs[8];
+    for (int k = 0; k < 8; ++k) {
+      const __m128i v = _mm_load_si128(words + k);
+      pairs[k] = _mm_unpacklo_epi8(v, _mm_srli_si128(v, 8));
+    }
+    __m128i a[8], b[8];
+    for (int k = 0; k < 4; ++k) {
+      a[2 * k] = _mm_unpacklo_epi16(pairs[2 * k], pairs[2 * k + 1]);
+      a[2 * k + 1] = _mm_unpackhi_epi16(pairs[2 * k], pairs[2 * k + 1]);
+    }
+    b[0] = _mm_unpacklo_epi32(a[0], a[2]);
+    b[1] = _mm_unpackhi_epi32(a[0], a[2]);
+    b[2] = _mm_unpacklo_epi32(a[1], a[3]);
+    b[3] = _mm_unpackhi_epi32(a[1], a[3]);
+    b[4] = _mm_unpacklo_epi32(a[4], a[6]);
+    b[5] = _mm_unpackhi_epi32(a[4], a[6]);
+    b[6] = _mm_unpacklo_epi32(a[5], a[7]);
+    b[7] = _mm_unpackhi_epi32(a[5], a[7]);
+    for (int k = 0; k < 4; ++k) {
+      auto* low = reinterpret_cast<__m128i*>(rules_.selectors[2 * k] + 16 * block);
+      auto* high = reinterpret_cast<__m128i*>(rules_.selectors[2 * k + 1] + 16 * block);
+      _mm_store_si128(low, _mm_unpacklo_epi64(b[k], b[k + 4]));
+      _mm_store_si128(high, _mm_unpackhi_epi64(b[k], b[k + 4]));
+    }
+  }
+}
+
 // False when a slope in use is negative: its grades can leave 0..255.
 bool CompiledEngine::compile_inputs() {
+  engine_kernels::InputFields& f = inputs_;
+  std::memset(&f, 0, sizeof f);
   for (int i = 0; i < num_inputs_; ++i) {
-    InputLanes& lanes = inputs_[i];
     const int count = in_use(kb_.num_input_mfs[i], kMaxInputMfs);
-    for (int j = 0; j < kMaxInputMfs; ++j) {
-      const bool used = j < count;
-      const std::int16_t slope1 = used ? kb_.input_mf_scaled(i, j, 1) : 0;
-      const std::int16_t slope2 = used ? kb_.input_mf_scaled(i, j, 3) : 0;
+    for (int j = 0; j < count; ++j) {
+      const std::int16_t slope1 = kb_.input_mf_scaled(i, j, 1);
+      const std::int16_t slope2 = kb_.input_mf_scaled(i, j, 3);
       if (slope1 < 0 || slope2 < 0) return false;
-      lanes.point1[j] = used ? kb_.input_mf_scaled(i, j, 0) : 0;
-      lanes.point2[j] = used ? kb_.input_mf_scaled(i, j, 2) : 0;
-      lanes.slope1[j] = std::min<std::int16_t>(slope1, 255);
-      lanes.slope2[j] = std::min<std::int16_t>(slope2, 255);
-      lanes.vertical_rise[j] = slope1 == 0 ? 0x00FF : 0;
-      lanes.vertical_fall[j] = slope2 == 0 ? -1 : 0;
-      lanes.in_use[j] = used ? -1 : 0;
+      const int lane = kMaxInputMfs * i + j;
+      f.point1[lane] = kb_.input_mf_scaled(i, j, 0);
+      f.point2[lane] = kb_.input_mf_scaled(i, j, 2);
+      f.slope1[lane] = std::min<std::int16_t>(slope1, 255);
+      f.slope2[lane] = std::min<std::int16_t>(slope2, 255);
+      f.vertical_rise[lane] = slope1 == 0 ? 0x00FF : 0;
+      f.vertical_fall[lane] = slope2 == 0 ? -1 : 0;
+      f.in_use[lane] = -1;
     }
   }
   return true;
@@ -72,65 +109,75 @@ bool CompiledEngine::compile_inputs() {
 bool CompiledEngine::compile_rules() {
   engine_kernels::RuleTables& t = rules_;
   t.num_rules = num_rules_;
-  std::int16_t ants[kMaxRules][kMaxRuleTerms], cons[kMaxRules][kMaxRuleTerms];
-  int num_ants[kMaxRules], num_cons[kMaxRules];
-  // The columns each input needs: the most antecedents one rule has on it.
-  int columns_of_input[kMaxInputs] = {};
+  // Column i holds the first antecedent of each rule on input i, gathered
+  // rule by rule as the bytes of one word and then transposed; a second or
+  // third antecedent on one input goes to a column added for it.
+  alignas(16) std::uint64_t first_terms[kRuleLanes];
+  constexpr std::uint64_t kNoTerms = 0x0101010101010101ULL * kNoTerm;
+  int extra_column[kMaxInputs][kMaxRuleTerms] = {};  // 0: none yet
+  t.num_columns = kMaxInputs;
+  for (int i = 0; i < kMaxInputs; ++i) t.column_input[i] = static_cast<std::uint8_t>(i);
+  unsigned used_columns_low = 0;
+  std::uint64_t used_extra_columns = 0;
   for (int r = 0; r < num_rules_; ++r) {
-    num_ants[r] = in_use(kb_.num_rule_ants[r], kMaxRuleTerms);
-    num_cons[r] = in_use(kb_.num_rule_cons[r], kMaxRuleTerms);
-    int on_input[kMaxInputs] = {};
-    for (int j = 0; j < num_ants[r]; ++j) {
-      ants[r][j] = kb_.rule_ant(r, j);
-      const int i = term_input(ants[r][j]);
+    const int num_ants = in_use(kb_.num_rule_ants[r], kMaxRuleTerms);
+    std::uint64_t terms = kNoTerms;
+    unsigned seen = 0;  // inputs this rule has an antecedent on
+    for (int j = 0; j < num_ants; ++j) {
+      const int code = kb_.rule_ant(r, j);
+      const int i = term_input(code);
       if (i >= num_inputs_) return false;
-      columns_of_input[i] = std::max(columns_of_input[i], ++on_input[i]);
+      const auto mf = static_cast<std::uint8_t>(term_mf(code));
+      if (!(seen & (1u << i))) {
+        seen |= 1u << i;
+        terms = (terms & ~(std::uint64_t{0xFF} << (8 * i))) | (std::uint64_t{mf} << (8 * i));
+        continue;
+      }
+      int k = 0;  // earlier antecedents of this rule on input i
+      for (int e = 0; e < j; ++e) k += term_input(kb_.rule_ant(r, e)) == i;
+      if (extra_column[i][k] == 0) {
+        extra_column[i][k] = t.num_columns;
+        t.column_input[t.num_columns] = static_cast<std::uint8_t>(i);
+        std::memset(t.selectors[t.num_columns], kNoTerm, sizeof t.selectors[0]);
+        ++t.num_columns;
+      }
+      t.selectors[extra_column[i][k]][r] = mf;
+      used_extra_columns |= std::uint64_t{1} << extra_column[i][k];
     }
-    for (int j = 0; j < num_cons[r]; ++j) cons[r][j] = kb_.rule_con(r, j);
+    first_terms[r] = terms;
+    used_columns_low |= seen;
   }
-  int first_column[kMaxInputs];
-  t.num_columns = 0;
-  for (int i = 0; i < kMaxInputs; ++i) {
-    first_column[i] = t.num_columns;
-    for (int k = 0; k < columns_of_input[i]; ++k) {
-      t.column_input[t.num_columns] = static_cast<std::uint8_t>(i);
-      all_columns_[t.num_columns] = static_cast<std::uint8_t>(t.num_columns);
-      ++t.num_columns;
-    }
-  }
-  std::memset(t.selectors, kNoTerm, sizeof t.selectors[0] * t.num_columns);
-  for (int r = 0; r < num_rules_; ++r) {
-    int on_input[kMaxInputs] = {};
-    for (int j = 0; j < num_ants[r]; ++j) {
-      const int i = term_input(ants[r][j]);
-      t.selectors[first_column[i] + on_input[i]++][r] =
-          static_cast<std::uint8_t>(term_mf(ants[r][j]));
-    }
-  }
+  for (int r = num_rules_; r < kRuleLanes; ++r) first_terms[r] = kNoTerms;
+  transpose_first_terms(first_terms);
+  const std::uint64_t used_columns = used_extra_columns | used_columns_low;
+
+  // The strength stage goes through the columns some rule uses.
+  num_used_columns_ = 0;
+  for (int c = 0; c < t.num_columns; ++c)
+    if (used_columns & (std::uint64_t{1} << c))
+      all_columns_[num_used_columns_++] = static_cast<std::uint8_t>(c);
 
   std::memset(rule_lanes_, 0, sizeof rule_lanes_);
   for (int r = 0; r < num_rules_; ++r) rule_lanes_[r] = 0xFF;
   std::memset(t.slot_bits, 0, sizeof t.slot_bits);
   std::memset(consequent_slots_, 0, sizeof consequent_slots_);
-  std::uint32_t named_slots = 0;
+  if (kernel_set_.byte_masks) std::memset(t.slot_masks, 0, sizeof t.slot_masks);
+  int updates[kMaxOutputs] = {};  // per output, the singletons all rules name on it
   for (int r = 0; r < num_rules_; ++r) {
     std::uint32_t slots = 0;
-    for (int j = 0; j < num_cons[r]; ++j)
-      slots |= std::uint32_t{1} << (term_output(cons[r][j]) * kMaxOutputMfs + term_mf(cons[r][j]));
+    for (int j = 0; j < in_use(kb_.num_rule_cons[r], kMaxRuleTerms); ++j) {
+      const int code = kb_.rule_con(r, j);
+      slots |= std::uint32_t{1} << (term_output(code) * kMaxOutputMfs + term_mf(code));
+    }
     consequent_slots_[r] = slots;
-    named_slots |= slots;
-    for (std::uint32_t left = slots; left != 0; left &= left - 1)
-      t.slot_bits[__builtin_ctz(left)][r / 64] |= std::uint64_t{1} << (r % 64);
+    for (std::uint32_t left = slots; left != 0; left &= left - 1) {
+      const int slot = __builtin_ctz(left);
+      t.slot_bits[slot][r / 64] |= std::uint64_t{1} << (r % 64);
+      if (kernel_set_.byte_masks) t.slot_masks[slot][r] = 0xFF;
+      ++updates[slot / kMaxOutputMfs];
+    }
   }
-  if (kernel_set_.byte_masks) {
-    std::memset(t.slot_masks, 0, sizeof t.slot_masks);
-    for (int r = 0; r < num_rules_; ++r)
-      for (std::uint32_t left = consequent_slots_[r]; left != 0; left &= left - 1)
-        t.slot_masks[__builtin_ctz(left)][r] = 0xFF;
-  }
-  for (int o = 0; o < kMaxOutputs; ++o)
-    num_named_[o] = __builtin_popcount((named_slots >> (o * kMaxOutputMfs)) & 0xFF);
-  choose_accumulation();
+  choose_accumulation(updates);
   return true;
 }
 
@@ -142,7 +189,7 @@ void CompiledEngine::evaluate_scaled_rows(int rows, std::span<const std::int16_t
   parallel_rows(rows, threads, kMinRowsPerThread, [&](int first, int last) {
     const std::int16_t* in = scaled_inputs.data() + std::size_t{1} * first * num_inputs_;
     std::int16_t* out = scaled_outputs.data() + std::size_t{1} * first * num_outputs_;
-    if (fast_) {
+    if (fast_ && !small_) {
       for (int r = first; r < last; ++r, in += num_inputs_, out += num_outputs_)
         evaluate_row(in, out);
       return;
@@ -174,7 +221,7 @@ void CompiledEngine::evaluate_crisp_rows(int rows, std::span<const std::int16_t>
         const std::int16_t x = clamp == Clamp::kToRange ? clamp_to_range(in[i], min, max) : in[i];
         scaled[i] = to_scaled(x, min, max);
       }
-      if (fast_) {
+      if (fast_ && !small_) {
         evaluate_row(scaled, scaled_out);
       } else {
         InferenceState st;

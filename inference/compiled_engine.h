@@ -51,8 +51,9 @@ class CompiledEngine {
   // knowledge base. False when its fields fall outside what the compiled
   // form handles: then every evaluation is handed to the plain functions.
   bool fast() const { return fast_; }
-  // True when single evaluations (evaluate_scaled, evaluate_crisp) use the
-  // plain rules because they are quicker for this knowledge base.
+  // True when evaluations other than sweeps use the plain rules because
+  // they are quicker for this knowledge base. Only with Kernels::kBest: named
+  // kernels are used on every knowledge base.
   bool small() const { return small_; }
   // The kernels in use (kBest resolved to the set it chose).
   Kernels kernels() const { return kernels_; }
@@ -111,16 +112,18 @@ class CompiledEngine {
   static const engine_kernels::KernelSet& kernel_set(Kernels kernels);
   bool compile_inputs();
   bool compile_rules();
-  // Sets sparse_limit_ and small_ from the compiled rules.
-  void choose_accumulation();
+  void transpose_first_terms(const std::uint64_t* first_terms);
+  // Sets sparse_limit_ and small_ from the compiled rules; updates[o] is
+  // the number of singletons all rules name on output o.
+  void choose_accumulation(const int* updates);
+  // Measured costs of one evaluation, in nanoseconds, that decide small_.
+  static constexpr double kPlainNsPerMf = 4, kPlainNsPerTerm = 1.5, kPlainNsPerOutput = 8;
+  static constexpr double kCompiledNsFixed = 60;
   // The scaled outputs of one row of scaled inputs, on the byte-parallel path.
   void evaluate_row(const std::int16_t* scaled_inputs, std::int16_t* scaled_outputs) const;
   // The fast path of sweep_samples.
   void sweep_tables(const std::int16_t* scaled_inputs, int axis_input, int axis_output,
                     std::int16_t* samples) const;
-  // Grades of input i at x as 16-bit lanes and as the rule table (the grade
-  // bytes, then 255 for kNoTerm).
-  void fuzzify(int i, ScaledValue x, std::int16_t* grades, Table& table) const;
   void store_rule_strengths(const Strengths& strengths, InferenceState& st) const;
   // Rows first..last-1 of fuzzy_outputs from the strengths of all rules.
   void accumulate_outputs(const Strengths& strengths, int first, int last,
@@ -130,6 +133,7 @@ class CompiledEngine {
   std::int16_t crisp_output(int o, std::int16_t s) const;
 
   const KnowledgeBase& kb_;
+  bool requested_best_;
   Kernels kernels_;
   const engine_kernels::KernelSet& kernel_set_;
   Accumulation accumulation_;
@@ -137,28 +141,22 @@ class CompiledEngine {
   bool small_ = false;
   int num_inputs_ = 0, num_outputs_ = 0, num_rules_ = 0;
 
-  // Per input, one lane per membership function slot.
-  struct alignas(16) InputLanes {
-    std::int16_t point1[8], slope1[8], point2[8], slope2[8];
-    std::int16_t vertical_rise[8];  // 0x00FF where slope1 is 0: grade 255 from point1 on
-    std::int16_t vertical_fall[8];  // 0xFFFF where slope2 is 0: grade 0 past point2
-    std::int16_t in_use[8];         // 0xFFFF for slots below the count
-  };
-  InputLanes inputs_[kMaxInputs];
+  engine_kernels::InputFields inputs_;
 
   // A rule with two antecedents on one input uses two columns; the selector
   // kNoTerm reads the table entry 255.
   static constexpr std::uint8_t kNoTerm = 8;
   engine_kernels::RuleTables rules_;
-  std::uint8_t all_columns_[engine_kernels::kMaxColumns];  // 0, 1, 2, ...
+  // The columns that hold an antecedent, in order.
+  std::uint8_t all_columns_[engine_kernels::kMaxColumns];
+  int num_used_columns_ = 0;
   // 0xFF in the lanes of rules in use, 0 in the padding after them: the
   // strength every rule starts from.
   alignas(64) std::uint8_t rule_lanes_[kRuleLanes];
 
   // Per rule, the singletons it names as bits 8 * output + membership
-  // function; per output, how many of its singletons some rule names.
+  // function.
   std::uint32_t consequent_slots_[kRuleLanes];
-  int num_named_[kMaxOutputs] = {};
   // Sparse accumulation of the outputs first..last-1 is chosen when at most
   // sparse_limit_[first][last] rules fire: its measured break-even with the
   // masked accumulation of the kernel set.

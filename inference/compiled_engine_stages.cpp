@@ -15,7 +15,6 @@ namespace nevra {
 namespace {
 
 __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-void store(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
 
 std::int32_t horizontal_sum(__m128i v) {
   v = _mm_add_epi32(v, _mm_srli_si128(v, 8));
@@ -27,11 +26,13 @@ std::int32_t horizontal_sum(__m128i v) {
 
 void CompiledEngine::evaluate_row(const std::int16_t* scaled_inputs,
                                   std::int16_t* scaled_outputs) const {
-  alignas(16) Table tables[kMaxInputs];
-  alignas(16) std::int16_t grades[kMaxInputMfs];
-  for (int i = 0; i < num_inputs_; ++i) fuzzify(i, scaled_inputs[i], grades, tables[i]);
+  alignas(64) std::int16_t x[kMaxInputs] = {};
+  std::copy(scaled_inputs, scaled_inputs + num_inputs_, x);
+  alignas(64) Table tables[kMaxInputs];
+  alignas(64) std::int16_t grades[kMaxInputs * kMaxInputMfs];
+  kernel_set_.fuzzify(inputs_, x, num_inputs_, grades, tables);
   Strengths strengths;
-  kernel_set_.strengths(rules_, tables, all_columns_, rules_.num_columns, rule_lanes_, strengths);
+  kernel_set_.strengths(rules_, tables, all_columns_, num_used_columns_, rule_lanes_, strengths);
   alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
   accumulate_outputs(strengths, 0, num_outputs_, fuzzy_outputs);
   for (int o = 0; o < num_outputs_; ++o) scaled_outputs[o] = defuzzify(o, fuzzy_outputs[o]);
@@ -39,11 +40,14 @@ void CompiledEngine::evaluate_row(const std::int16_t* scaled_inputs,
 
 void CompiledEngine::evaluate_scaled(InferenceState& st) const {
   if (!fast_ || small_) return nevra::evaluate_scaled(kb_, st);
-  alignas(16) Table tables[kMaxInputs];
-  for (int i = 0; i < num_inputs_; ++i)
-    fuzzify(i, st.scaled_inputs[i], st.fuzzy_inputs[i], tables[i]);
+  alignas(64) std::int16_t x[kMaxInputs] = {};
+  std::copy(st.scaled_inputs, st.scaled_inputs + num_inputs_, x);
+  alignas(64) Table tables[kMaxInputs];
+  alignas(64) std::int16_t grades[kMaxInputs * kMaxInputMfs];
+  kernel_set_.fuzzify(inputs_, x, num_inputs_, grades, tables);
+  std::memcpy(st.fuzzy_inputs, grades, sizeof st.fuzzy_inputs[0] * num_inputs_);
   Strengths strengths;
-  kernel_set_.strengths(rules_, tables, all_columns_, rules_.num_columns, rule_lanes_, strengths);
+  kernel_set_.strengths(rules_, tables, all_columns_, num_used_columns_, rule_lanes_, strengths);
   store_rule_strengths(strengths, st);
   accumulate_outputs(strengths, 0, kMaxOutputs, st.fuzzy_outputs);
   for (int o = 0; o < num_outputs_; ++o) {
@@ -56,23 +60,25 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
                                   int axis_output, std::int16_t* samples) const {
   // Base strengths: every antecedent but the axis input's, whose table reads
   // 255 throughout.
-  alignas(16) Table tables[kMaxInputs];
-  alignas(16) std::int16_t grades[kMaxInputMfs];
-  for (int i = 0; i < num_inputs_; ++i)
-    if (i != axis_input) fuzzify(i, scaled_inputs[i], grades, tables[i]);
+  alignas(64) std::int16_t x[kMaxInputs] = {};
+  std::copy(scaled_inputs, scaled_inputs + num_inputs_, x);
+  alignas(64) Table tables[kMaxInputs];
+  alignas(64) std::int16_t grades[kMaxInputs * kMaxInputMfs];
+  kernel_set_.fuzzify(inputs_, x, num_inputs_, grades, tables);
   std::memset(tables[axis_input], 0xFF, sizeof tables[axis_input]);
   Strengths base;
-  kernel_set_.strengths(rules_, tables, all_columns_, rules_.num_columns, rule_lanes_, base);
+  kernel_set_.strengths(rules_, tables, all_columns_, num_used_columns_, rule_lanes_, base);
 
   std::uint8_t axis_columns[engine_kernels::kMaxColumns];
   int num_axis_columns = 0;
-  for (int c = 0; c < rules_.num_columns; ++c)
-    if (rules_.column_input[c] == axis_input)
-      axis_columns[num_axis_columns++] = static_cast<std::uint8_t>(c);
+  for (int n = 0; n < num_used_columns_; ++n)
+    if (rules_.column_input[all_columns_[n]] == axis_input)
+      axis_columns[num_axis_columns++] = all_columns_[n];
   Strengths strengths;
   alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
   for (int s = 0; s < kSurfaceSamples; ++s) {
-    fuzzify(axis_input, static_cast<ScaledValue>(s), grades, tables[axis_input]);
+    engine_kernels::fuzzify_input(inputs_, axis_input, static_cast<ScaledValue>(s), grades,
+                                  tables[axis_input]);
     kernel_set_.strengths(rules_, tables, axis_columns, num_axis_columns, base.lanes, strengths);
     accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
     samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
@@ -137,48 +143,30 @@ const engine_kernels::KernelSet& CompiledEngine::kernel_set(Kernels kernels) {
 // with them, that of the masked one with the vectors of rules and the
 // outputs. The limit for each range of outputs is the firing count where
 // the measured costs of the kernel set meet.
-void CompiledEngine::choose_accumulation() {
+void CompiledEngine::choose_accumulation(const int* updates) {
   const engine_kernels::KernelSet& k = kernel_set_;
   const int vectors = (num_rules_ + k.width - 1) / k.width;
-  double updates[kMaxOutputs] = {};  // per output: the singletons a rule names on it, on average
-  for (int r = 0; r < num_rules_; ++r)
-    for (int o = 0; o < kMaxOutputs; ++o)
-      updates[o] += __builtin_popcount((consequent_slots_[r] >> (o * kMaxOutputMfs)) & 0xFF);
   for (int first = 0; first < kMaxOutputs; ++first) {
     double per_rule = 0;
     for (int last = first + 1; last <= kMaxOutputs; ++last) {
-      per_rule += num_rules_ > 0 ? updates[last - 1] / num_rules_ : 0;
+      per_rule += num_rules_ > 0 ? static_cast<double>(updates[last - 1]) / num_rules_ : 0;
       const double masked = k.masked_ns_fixed + k.masked_ns_per_vector * vectors * (last - first);
       const double sparse = k.sparse_ns_per_rule + k.sparse_ns_per_update * per_rule;
       sparse_limit_[first][last] = static_cast<int>(masked / sparse);
     }
   }
-  small_ = false;
-}
-
-// input_grade for non-negative slopes, in 16-bit lanes. Saturating
-// differences keep their sign; distances and slopes clamped to 255 give
-// products that fit 16 unsigned bits and reach 255 exactly where the true
-// products do, so the clamps of the grade come out the same.
-void CompiledEngine::fuzzify(int i, ScaledValue x, std::int16_t* grades, Table& table) const {
-  const InputLanes& in = inputs_[i];
-  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
-  const __m128i xs = _mm_set1_epi16(x);
-  const __m128i d1 = _mm_subs_epi16(xs, load(in.point1));
-  const __m128i below_point1 = _mm_cmplt_epi16(d1, zero);
-  const __m128i rise_product =
-      _mm_mullo_epi16(_mm_min_epi16(_mm_max_epi16(d1, zero), c255), load(in.slope1));
-  __m128i rise = _mm_sub_epi16(c255, _mm_subs_epu16(c255, rise_product));  // min(255, p)
-  rise = _mm_andnot_si128(below_point1, _mm_or_si128(rise, load(in.vertical_rise)));
-  const __m128i d2 = _mm_subs_epi16(xs, load(in.point2));
-  const __m128i above_point2 = _mm_cmpgt_epi16(d2, zero);
-  const __m128i fall_product = _mm_mullo_epi16(_mm_min_epi16(d2, c255), load(in.slope2));
-  const __m128i fall = _mm_andnot_si128(load(in.vertical_fall), _mm_subs_epu16(c255, fall_product));
-  __m128i grade =
-      _mm_or_si128(_mm_and_si128(above_point2, fall), _mm_andnot_si128(above_point2, rise));
-  grade = _mm_and_si128(grade, load(in.in_use));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(grades), grade);
-  store(table, _mm_packus_epi16(grade, c255));
+  // The plain rules cost about this much per membership function in use,
+  // per rule term and per output; the compiled path a fixed part more, as
+  // it works in whole vectors.
+  double plain_ns = kPlainNsPerOutput * num_outputs_;
+  for (int i = 0; i < num_inputs_; ++i)
+    plain_ns += kPlainNsPerMf * std::clamp<int>(kb_.num_input_mfs[i], 0, kMaxInputMfs);
+  for (int r = 0; r < num_rules_; ++r)
+    plain_ns += kPlainNsPerTerm * (std::clamp<int>(kb_.num_rule_ants[r], 0, kMaxRuleTerms) +
+                                   std::clamp<int>(kb_.num_rule_cons[r], 0, kMaxRuleTerms));
+  // Only when the kernels were left to the engine: named kernels are used
+  // on every knowledge base, so that each can be checked on any of them.
+  small_ = requested_best_ && plain_ns < kCompiledNsFixed;
 }
 
 void CompiledEngine::store_rule_strengths(const Strengths& strengths, InferenceState& st) const {

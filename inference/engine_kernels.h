@@ -5,6 +5,8 @@
 // rules they take per instruction. Internal to inference/.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <cstdint>
 
 #include "kb/knowledge_base.h"
@@ -19,6 +21,53 @@ constexpr int kMaxColumns = kMaxInputs * kMaxRuleTerms;
 // An input's grades as a lookup table: the eight grade bytes, then 255 in
 // the entries 8..15 that a rule without an antecedent on the column selects.
 using Table = std::uint8_t[16];
+
+// The membership functions of every input, field by field: lane 8 * i + j
+// holds membership function j of input i (0 in the lanes of slots and
+// inputs not in use). Slopes are clamped to 255 (none is negative).
+struct InputFields {
+  alignas(64) std::int16_t point1[kMaxInputs * kMaxInputMfs];
+  alignas(64) std::int16_t slope1[kMaxInputs * kMaxInputMfs];
+  alignas(64) std::int16_t point2[kMaxInputs * kMaxInputMfs];
+  alignas(64) std::int16_t slope2[kMaxInputs * kMaxInputMfs];
+  alignas(64) std::int16_t vertical_rise[kMaxInputs * kMaxInputMfs];  // 0x00FF where slope1 is 0
+  alignas(64) std::int16_t vertical_fall[kMaxInputs * kMaxInputMfs];  // 0xFFFF where slope2 is 0
+  alignas(64) std::int16_t in_use[kMaxInputs * kMaxInputMfs];         // 0xFFFF for slots in use
+};
+
+// input_grade of the eight membership functions of input i at x (for
+// non-negative slopes), in 16-bit lanes, and the input's table. Saturating
+// differences keep their sign; distances and slopes clamped to 255 give
+// products that fit 16 unsigned bits and reach 255 exactly where the true
+// products do, so the clamps of the grade come out the same. Baseline
+// x86-64 (SSE2); the vector kernel sets do several inputs at once.
+inline void fuzzify_input(const InputFields& f, int i, std::int16_t x, std::int16_t* grades,
+                          std::uint8_t* table) {
+  auto field = [i](const std::int16_t* lanes) {
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 8 * i));
+  };
+  const __m128i zero = _mm_setzero_si128(), c255 = _mm_set1_epi16(255);
+  const __m128i xs = _mm_set1_epi16(x);
+  const __m128i d1 = _mm_subs_epi16(xs, field(f.point1));
+  const __m128i below_point1 = _mm_cmplt_epi16(d1, zero);
+  const __m128i rise_product =
+      _mm_mullo_epi16(_mm_min_epi16(_mm_max_epi16(d1, zero), c255), field(f.slope1));
+  __m128i rise = _mm_sub_epi16(c255, _mm_subs_epu16(c255, rise_product));  // min(255, p)
+  rise = _mm_andnot_si128(below_point1, _mm_or_si128(rise, field(f.vertical_rise)));
+  const __m128i d2 = _mm_subs_epi16(xs, field(f.point2));
+  const __m128i above_point2 = _mm_cmpgt_epi16(d2, zero);
+  const __m128i fall_product = _mm_mullo_epi16(_mm_min_epi16(d2, c255), field(f.slope2));
+  const __m128i fall = _mm_andnot_si128(field(f.vertical_fall), _mm_subs_epu16(c255, fall_product));
+  __m128i grade =
+      _mm_or_si128(_mm_and_si128(above_point2, fall), _mm_andnot_si128(above_point2, rise));
+  grade = _mm_and_si128(grade, field(f.in_use));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(grades), grade);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(table), _mm_packus_epi16(grade, c255));
+}
+
+// fuzzify_input for inputs 0..num_inputs-1 in turn.
+void fuzzify_each_input(const InputFields& f, const std::int16_t* x, int num_inputs,
+                        std::int16_t* grades, Table* tables);
 
 // The compiled rules the kernels read. A column holds, per rule, the
 // selector of one antecedent's membership function on the column's input
@@ -48,6 +97,11 @@ struct KernelSet {
   int width;
   // Whether `accumulate` reads the byte masks (else the bits).
   bool byte_masks;
+  // grades[8 * i + j] and tables[i] of inputs 0..num_inputs-1 at x[i]. May
+  // write the entries of further inputs up to a whole vector: x, grades and
+  // tables have room for all eight inputs, x holding 0 past num_inputs.
+  void (*fuzzify)(const InputFields& f, const std::int16_t* x, int num_inputs, std::int16_t* grades,
+                  Table* tables);
   // The measured costs that choose between the two accumulations, in
   // nanoseconds: `accumulate` a fixed part and a part per output and vector
   // of `width` rules; `accumulate_firing` a part per firing rule and per

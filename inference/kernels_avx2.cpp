@@ -18,6 +18,31 @@ namespace {
 __m256i load(const void* p) { return _mm256_load_si256(static_cast<const __m256i*>(p)); }
 void store(void* p, __m256i v) { _mm256_store_si256(static_cast<__m256i*>(p), v); }
 
+// fuzzify_input two inputs at a time: lanes 0-7 the first, 8-15 the second.
+void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs, std::int16_t* grades,
+             Table* tables) {
+  const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
+  for (int i = 0; i < num_inputs; i += 2) {
+    auto field = [i](const std::int16_t* lanes) { return load(lanes + 8 * i); };
+    const __m256i xs = _mm256_set_m128i(_mm_set1_epi16(x[i + 1]), _mm_set1_epi16(x[i]));
+    const __m256i d1 = _mm256_subs_epi16(xs, field(f.point1));
+    const __m256i below_point1 = _mm256_cmpgt_epi16(zero, d1);
+    const __m256i rise_product =
+        _mm256_mullo_epi16(_mm256_min_epi16(_mm256_max_epi16(d1, zero), c255), field(f.slope1));
+    __m256i rise = _mm256_min_epu16(rise_product, c255);
+    rise = _mm256_andnot_si256(below_point1, _mm256_or_si256(rise, field(f.vertical_rise)));
+    const __m256i d2 = _mm256_subs_epi16(xs, field(f.point2));
+    const __m256i above_point2 = _mm256_cmpgt_epi16(d2, zero);
+    const __m256i fall_product = _mm256_mullo_epi16(_mm256_min_epi16(d2, c255), field(f.slope2));
+    const __m256i fall =
+        _mm256_andnot_si256(field(f.vertical_fall), _mm256_subs_epu16(c255, fall_product));
+    __m256i grade = _mm256_blendv_epi8(rise, fall, above_point2);
+    grade = _mm256_and_si256(grade, field(f.in_use));
+    store(grades + 8 * i, grade);
+    store(tables + i, _mm256_packus_epi16(grade, c255));
+  }
+}
+
 void firing(int vectors, Strengths& out) {
   std::memset(out.firing_bits, 0, sizeof out.firing_bits);
   int count = 0;
@@ -132,8 +157,8 @@ void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
 
 }  // namespace
 
-const KernelSet kAvx2Kernels = {"avx2", 32, true,      5,          5.4,
-                                1.6,    0,  strengths, accumulate, accumulate_firing};
+const KernelSet kAvx2Kernels = {"avx2", 32,        true,       fuzzify,          5, 5.4, 1.6,
+                                0,      strengths, accumulate, accumulate_firing};
 
 }  // namespace nevra::engine_kernels
 

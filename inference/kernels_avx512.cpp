@@ -22,6 +22,39 @@ namespace {
 
 __m512i load(const void* p) { return _mm512_load_si512(p); }
 
+// fuzzify_input four inputs at a time, lanes 8 * k .. 8 * k + 7 input k.
+void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs, std::int16_t* grades,
+             Table* tables) {
+  const __m512i zero = _mm512_setzero_si512(), c255 = _mm512_set1_epi16(255);
+  const __m512i all_x =
+      _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)));
+  for (int i = 0; i < num_inputs; i += 4) {
+    auto field = [i](const std::int16_t* lanes) { return load(lanes + 8 * i); };
+    // Lane l takes x[i + l / 8].
+    const __m512i which =
+        _mm512_add_epi16(_mm512_set1_epi16(static_cast<short>(i)),
+                         _mm512_set_epi16(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1,
+                                          1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    const __m512i xs = _mm512_permutexvar_epi16(which, all_x);
+    const __m512i d1 = _mm512_subs_epi16(xs, field(f.point1));
+    const __mmask32 below_point1 = _mm512_cmplt_epi16_mask(d1, zero);
+    const __m512i rise_product =
+        _mm512_mullo_epi16(_mm512_min_epi16(_mm512_max_epi16(d1, zero), c255), field(f.slope1));
+    const __m512i rise = _mm512_maskz_mov_epi16(
+        ~below_point1,
+        _mm512_or_si512(_mm512_min_epu16(rise_product, c255), field(f.vertical_rise)));
+    const __m512i d2 = _mm512_subs_epi16(xs, field(f.point2));
+    const __mmask32 above_point2 = _mm512_cmpgt_epi16_mask(d2, zero);
+    const __m512i fall_product = _mm512_mullo_epi16(_mm512_min_epi16(d2, c255), field(f.slope2));
+    const __m512i fall =
+        _mm512_andnot_si512(field(f.vertical_fall), _mm512_subs_epu16(c255, fall_product));
+    const __m512i grade =
+        _mm512_and_si512(_mm512_mask_blend_epi16(above_point2, rise, fall), field(f.in_use));
+    _mm512_store_si512(grades + 8 * i, grade);
+    _mm512_store_si512(tables + i, _mm512_packus_epi16(grade, c255));
+  }
+}
+
 // All four vectors are written (0 past the rules), so that the
 // accumulation can read them without checking.
 void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t* columns,
@@ -145,8 +178,8 @@ void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
 
 }  // namespace
 
-const KernelSet kAvx512Kernels = {"avx512", 64, false,     10,         4.7,
-                                  1.6,      0,  strengths, accumulate, accumulate_firing};
+const KernelSet kAvx512Kernels = {"avx512", 64,        false,      fuzzify,          10, 4.7, 1.6,
+                                  0,        strengths, accumulate, accumulate_firing};
 
 }  // namespace nevra::engine_kernels
 

@@ -43,6 +43,12 @@ void accumulate(const RuleTables& rules, const Strengths& strengths, int first, 
 
 }  // namespace
 
+void fuzzify_each_input(const InputFields& f, const std::int16_t* x, int num_inputs,
+                        std::int16_t* grades, Table* tables) {
+  for (int i = 0; i < num_inputs; ++i)
+    fuzzify_input(f, i, x[i], grades + kMaxInputMfs * i, tables[i]);
+}
+
 void accumulate_firing_scalar(const RuleTables& rules, const Strengths& strengths,
                               const std::uint32_t* consequent_slots, std::uint32_t wanted,
                               std::uint8_t* acc) {
@@ -59,6 +65,7 @@ void accumulate_firing_scalar(const RuleTables& rules, const Strengths& strength
 }
 
 const KernelSet kPortableKernels = {
-    "portable", kWidth, true, 20, 40, 1.5, 1.1, strengths, accumulate, accumulate_firing_scalar};
+    "portable", kWidth,    true,       fuzzify_each_input,      20, 40, 1.5,
+    1.1,        strengths, accumulate, accumulate_firing_scalar};
 
 }  // namespace nevra::engine_kernels

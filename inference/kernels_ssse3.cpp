@@ -101,8 +101,9 @@ void accumulate(const RuleTables& rules, const Strengths& strengths, int first, 
 
 }  // namespace
 
-const KernelSet kSsse3Kernels = {"ssse3", 16,  true,      5,          7.2,
-                                 1.5,     1.1, strengths, accumulate, accumulate_firing_scalar};
+const KernelSet kSsse3Kernels = {
+    "ssse3", 16,        true,       fuzzify_each_input,      5, 7.2, 1.5,
+    1.1,     strengths, accumulate, accumulate_firing_scalar};
 
 }  // namespace nevra::engine_kernels
 

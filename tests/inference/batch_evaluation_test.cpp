@@ -125,6 +125,39 @@ INSTANTIATE_TEST_SUITE_P(All, EngineVariants,
                                                           CompiledEngine::Accumulation::kMasked)),
                          variant_name);
 
+// Crisp outputs over output ranges up to the whole 16 bits, with singleton
+// positions anywhere: the engine's crisp conversion is to_crisp's.
+TEST(BatchEvaluation, CrispOutputsMatchOnExtremeOutputRanges) {
+  const std::int16_t ranges[][2] = {{-32768, 32767}, {32767, -32768}, {0, 0}, {-5, 3}, {100, 101}};
+  const std::int16_t positions[] = {-32768, -1000, -1, 0, 77, 255, 256, 5000, 32767};
+  for (const auto& range : ranges) {
+    for (const std::int16_t position : positions) {
+      KnowledgeBase kb = two_rule_example_kb();
+      kb.set_output_min(0, range[0]);
+      kb.set_output_max(0, range[1]);
+      kb.set_output_mf_scaled(0, 1, 0, position);
+      const CompiledEngine engine(kb, Kernels::kPortable);
+      for (int x = 0; x < kSurfaceSamples; x += 7) {
+        InferenceState expected, actual;
+        expected.crisp_inputs[0] = actual.crisp_inputs[0] = static_cast<std::int16_t>(x);
+        evaluate_crisp(kb, expected);
+        engine.evaluate_crisp(actual);
+        ASSERT_TRUE(same_state(expected, actual))
+            << "range " << range[0] << ".." << range[1] << ", position " << position << ", x " << x;
+      }
+    }
+  }
+}
+
+// Plain rules where they are quicker, unless a kernel set is named.
+TEST(BatchEvaluation, SmallKnowledgeBasesUseThePlainRulesUnlessKernelsAreNamed) {
+  const KnowledgeBase small = two_rule_example_kb();
+  EXPECT_TRUE(CompiledEngine(small).small());
+  EXPECT_FALSE(CompiledEngine(small, Kernels::kPortable).small());
+  RandomKb random(5);
+  EXPECT_FALSE(CompiledEngine(random.make_dense()).small());
+}
+
 TEST(BatchEvaluation, RejectsSpansThatDoNotHoldTheRows) {
   const KnowledgeBase kb = two_rule_example_kb();  // 1 input, 1 output
   const CompiledEngine engine(kb);
