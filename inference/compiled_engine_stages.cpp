@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 
@@ -92,10 +93,9 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
 // NOLINTBEGIN(bugprone-incorrect-roundings)
 std::int16_t CompiledEngine::crisp_output(int o, std::int16_t s) const {
   const float v = static_cast<float>(static_cast<double>(s) * crisp_factor_[o] + kb_.output_min(o));
-  if (v < 0)
-    return static_cast<std::int16_t>(
-        -static_cast<std::int16_t>(static_cast<std::int64_t>(-static_cast<double>(v) + 0.5)));
-  return static_cast<std::int16_t>(static_cast<std::int64_t>(static_cast<double>(v) + 0.5));
+  const double half_up = std::fabs(static_cast<double>(v)) + 0.5;
+  const auto magnitude = static_cast<std::int16_t>(static_cast<std::int64_t>(half_up));
+  return static_cast<std::int16_t>(v < 0 ? -magnitude : magnitude);
 }
 // NOLINTEND(bugprone-incorrect-roundings)
 

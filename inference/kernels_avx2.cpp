@@ -1,49 +1,50 @@
 // The kernels on 32 rules per vector (AVX2). Every function here is
 // compiled for AVX2 only, so the rest of the program stays baseline x86-64.
+#if defined(__GNUC__) && !defined(__clang__)
+// Vectors pass only between functions of this file, all built for the same
+// instruction set, so GCC's note on the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "inference/engine_kernels.h"
 
-#pragma GCC push_options
-#pragma GCC diagnostic push
-// Vectors pass between functions of this file only, all built for the same
-// instruction set, so the ABI note about vector arguments does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#pragma GCC target("avx2,popcnt")
-#include <immintrin.h>
+#define NEVRA_AVX2 __attribute__((target("avx2,popcnt")))
 
 namespace nevra::engine_kernels {
 namespace {
 
-__m256i load(const void* p) { return _mm256_load_si256(static_cast<const __m256i*>(p)); }
-void store(void* p, __m256i v) { _mm256_store_si256(static_cast<__m256i*>(p), v); }
+NEVRA_AVX2 __m256i load(const void* p) { return _mm256_load_si256(static_cast<const __m256i*>(p)); }
+NEVRA_AVX2 void store(void* p, __m256i v) { _mm256_store_si256(static_cast<__m256i*>(p), v); }
 
 // fuzzify_input two inputs at a time: lanes 0-7 the first, 8-15 the second.
-void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs, std::int16_t* grades,
-             Table* tables) {
+NEVRA_AVX2 void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs,
+                        std::int16_t* grades, Table* tables) {
   const __m256i zero = _mm256_setzero_si256(), c255 = _mm256_set1_epi16(255);
   for (int i = 0; i < num_inputs; i += 2) {
-    auto field = [i](const std::int16_t* lanes) { return load(lanes + 8 * i); };
     const __m256i xs = _mm256_set_m128i(_mm_set1_epi16(x[i + 1]), _mm_set1_epi16(x[i]));
-    const __m256i d1 = _mm256_subs_epi16(xs, field(f.point1));
+    const __m256i d1 = _mm256_subs_epi16(xs, load(f.point1 + 8 * i));
     const __m256i below_point1 = _mm256_cmpgt_epi16(zero, d1);
-    const __m256i rise_product =
-        _mm256_mullo_epi16(_mm256_min_epi16(_mm256_max_epi16(d1, zero), c255), field(f.slope1));
+    const __m256i rise_product = _mm256_mullo_epi16(
+        _mm256_min_epi16(_mm256_max_epi16(d1, zero), c255), load(f.slope1 + 8 * i));
     __m256i rise = _mm256_min_epu16(rise_product, c255);
-    rise = _mm256_andnot_si256(below_point1, _mm256_or_si256(rise, field(f.vertical_rise)));
-    const __m256i d2 = _mm256_subs_epi16(xs, field(f.point2));
+    rise = _mm256_andnot_si256(below_point1, _mm256_or_si256(rise, load(f.vertical_rise + 8 * i)));
+    const __m256i d2 = _mm256_subs_epi16(xs, load(f.point2 + 8 * i));
     const __m256i above_point2 = _mm256_cmpgt_epi16(d2, zero);
-    const __m256i fall_product = _mm256_mullo_epi16(_mm256_min_epi16(d2, c255), field(f.slope2));
+    const __m256i fall_product =
+        _mm256_mullo_epi16(_mm256_min_epi16(d2, c255), load(f.slope2 + 8 * i));
     const __m256i fall =
-        _mm256_andnot_si256(field(f.vertical_fall), _mm256_subs_epu16(c255, fall_product));
+        _mm256_andnot_si256(load(f.vertical_fall + 8 * i), _mm256_subs_epu16(c255, fall_product));
     __m256i grade = _mm256_blendv_epi8(rise, fall, above_point2);
-    grade = _mm256_and_si256(grade, field(f.in_use));
+    grade = _mm256_and_si256(grade, load(f.in_use + 8 * i));
     store(grades + 8 * i, grade);
     store(tables + i, _mm256_packus_epi16(grade, c255));
   }
 }
 
-void firing(int vectors, Strengths& out) {
+NEVRA_AVX2 void firing(int vectors, Strengths& out) {
   std::memset(out.firing_bits, 0, sizeof out.firing_bits);
   int count = 0;
   for (int v = 0; v < vectors; ++v) {
@@ -55,8 +56,8 @@ void firing(int vectors, Strengths& out) {
   out.firing = count;
 }
 
-void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t* columns,
-               int num_columns, const std::uint8_t* initial, Strengths& out) {
+NEVRA_AVX2 void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t* columns,
+                          int num_columns, const std::uint8_t* initial, Strengths& out) {
   const int vectors = (rules.num_rules + 31) / 32;
   // Up to four vectors (128 rules) at a time, so that each column's table
   // is broadcast once per pass.
@@ -81,20 +82,23 @@ void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t*
 
 // Two vectors of 32 bytes folded into one: lane 0 the maxima of a's two
 // halves, lane 1 those of b's.
-__m256i fold(__m256i a, __m256i b) {
+NEVRA_AVX2 __m256i fold(__m256i a, __m256i b) {
   return _mm256_max_epu8(_mm256_permute2x128_si256(a, b, 0x20),
                          _mm256_permute2x128_si256(a, b, 0x31));
 }
 
+// One level of horizontal_max8: the byte maxima of a and b interleaved.
+NEVRA_AVX2 __m256i level8(__m256i a, __m256i b) {
+  return _mm256_max_epu8(_mm256_unpacklo_epi8(a, b), _mm256_unpackhi_epi8(a, b));
+}
+
+NEVRA_AVX2 __m256i level16(__m256i a, __m256i b) {
+  return _mm256_max_epu8(_mm256_unpacklo_epi16(a, b), _mm256_unpackhi_epi16(a, b));
+}
+
 // Per 128-bit lane, the byte maximum of that lane of each of eight vectors,
 // in the lane's low eight bytes.
-__m256i horizontal_max8(const __m256i (&v)[8]) {
-  auto level8 = [](__m256i a, __m256i b) {
-    return _mm256_max_epu8(_mm256_unpacklo_epi8(a, b), _mm256_unpackhi_epi8(a, b));
-  };
-  auto level16 = [](__m256i a, __m256i b) {
-    return _mm256_max_epu8(_mm256_unpacklo_epi16(a, b), _mm256_unpackhi_epi16(a, b));
-  };
+NEVRA_AVX2 __m256i horizontal_max8(const __m256i (&v)[8]) {
   const __m256i v0123 = level16(level8(v[0], v[1]), level8(v[2], v[3]));
   const __m256i v4567 = level16(level8(v[4], v[5]), level8(v[6], v[7]));
   const __m256i pairs =
@@ -105,8 +109,8 @@ __m256i horizontal_max8(const __m256i (&v)[8]) {
 // Two outputs at a time: for each membership function the masked maxima
 // of both outputs are folded into one vector (lane 0 the first output,
 // lane 1 the second), and eight such vectors reduce together.
-void accumulate(const RuleTables& rules, const Strengths& strengths, int first, int last,
-                std::uint8_t* acc) {
+NEVRA_AVX2 void accumulate(const RuleTables& rules, const Strengths& strengths, int first, int last,
+                           std::uint8_t* acc) {
   const int vectors = (rules.num_rules + 31) / 32;
   for (int o = first; o < last; o += 2) {
     const bool pair = o + 1 < last;
@@ -134,9 +138,9 @@ void accumulate(const RuleTables& rules, const Strengths& strengths, int first, 
 // Each firing rule's strength into all its slots at once: the 32 slot bits
 // spread to 32 bytes of 0xFF or 0, masking the broadcast strength. Two
 // accumulators halve the chain of dependent maxima.
-void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
-                       const std::uint32_t* consequent_slots, std::uint32_t wanted,
-                       std::uint8_t* acc) {
+NEVRA_AVX2 void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
+                                  const std::uint32_t* consequent_slots, std::uint32_t wanted,
+                                  std::uint8_t* acc) {
   const __m256i byte_of_bit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
                                                2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
@@ -161,6 +165,3 @@ const KernelSet kAvx2Kernels = {"avx2", 32,        true,       fuzzify,         
                                 0,      strengths, accumulate, accumulate_firing};
 
 }  // namespace nevra::engine_kernels
-
-#pragma GCC diagnostic pop
-#pragma GCC pop_options

@@ -1,55 +1,56 @@
 // The kernels on 64 rules per vector (AVX-512 BW), with the slot masks as
 // mask registers. Every function here is compiled for AVX-512 only, so the
 // rest of the program stays baseline x86-64.
+#if defined(__GNUC__) && !defined(__clang__)
+// Vectors pass only between functions of this file, all built for the same
+// instruction set, so GCC's note on the vector ABI does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+// GCC 12 also warns about the deliberately undefined vectors inside its own
+// AVX-512 intrinsics.
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+
 #include <cstring>
 
 #include "inference/engine_kernels.h"
 
-#pragma GCC push_options
-#pragma GCC diagnostic push
-// Vectors pass between functions of this file only, all built for the same
-// instruction set, so the ABI note about vector arguments does not apply.
-#pragma GCC diagnostic ignored "-Wpsabi"
-// GCC 12 warns about the deliberately undefined vectors inside its own
-// AVX-512 intrinsics (_mm512_undefined_*).
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#pragma GCC target("avx512f,avx512bw,avx512vl,avx2,popcnt")
-#include <immintrin.h>
+#define NEVRA_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,avx2,popcnt")))
 
 namespace nevra::engine_kernels {
 namespace {
 
-__m512i load(const void* p) { return _mm512_load_si512(p); }
+NEVRA_AVX512 __m512i load(const void* p) { return _mm512_load_si512(p); }
 
 // fuzzify_input four inputs at a time, lanes 8 * k .. 8 * k + 7 input k.
-void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs, std::int16_t* grades,
-             Table* tables) {
+NEVRA_AVX512 void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs,
+                          std::int16_t* grades, Table* tables) {
   const __m512i zero = _mm512_setzero_si512(), c255 = _mm512_set1_epi16(255);
   const __m512i all_x =
       _mm512_castsi128_si512(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)));
   for (int i = 0; i < num_inputs; i += 4) {
-    auto field = [i](const std::int16_t* lanes) { return load(lanes + 8 * i); };
     // Lane l takes x[i + l / 8].
     const __m512i which =
         _mm512_add_epi16(_mm512_set1_epi16(static_cast<short>(i)),
                          _mm512_set_epi16(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2, 1, 1, 1,
                                           1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0));
     const __m512i xs = _mm512_permutexvar_epi16(which, all_x);
-    const __m512i d1 = _mm512_subs_epi16(xs, field(f.point1));
+    const __m512i d1 = _mm512_subs_epi16(xs, load(f.point1 + 8 * i));
     const __mmask32 below_point1 = _mm512_cmplt_epi16_mask(d1, zero);
-    const __m512i rise_product =
-        _mm512_mullo_epi16(_mm512_min_epi16(_mm512_max_epi16(d1, zero), c255), field(f.slope1));
+    const __m512i rise_product = _mm512_mullo_epi16(
+        _mm512_min_epi16(_mm512_max_epi16(d1, zero), c255), load(f.slope1 + 8 * i));
     const __m512i rise = _mm512_maskz_mov_epi16(
         ~below_point1,
-        _mm512_or_si512(_mm512_min_epu16(rise_product, c255), field(f.vertical_rise)));
-    const __m512i d2 = _mm512_subs_epi16(xs, field(f.point2));
+        _mm512_or_si512(_mm512_min_epu16(rise_product, c255), load(f.vertical_rise + 8 * i)));
+    const __m512i d2 = _mm512_subs_epi16(xs, load(f.point2 + 8 * i));
     const __mmask32 above_point2 = _mm512_cmpgt_epi16_mask(d2, zero);
-    const __m512i fall_product = _mm512_mullo_epi16(_mm512_min_epi16(d2, c255), field(f.slope2));
+    const __m512i fall_product =
+        _mm512_mullo_epi16(_mm512_min_epi16(d2, c255), load(f.slope2 + 8 * i));
     const __m512i fall =
-        _mm512_andnot_si512(field(f.vertical_fall), _mm512_subs_epu16(c255, fall_product));
+        _mm512_andnot_si512(load(f.vertical_fall + 8 * i), _mm512_subs_epu16(c255, fall_product));
     const __m512i grade =
-        _mm512_and_si512(_mm512_mask_blend_epi16(above_point2, rise, fall), field(f.in_use));
+        _mm512_and_si512(_mm512_mask_blend_epi16(above_point2, rise, fall), load(f.in_use + 8 * i));
     _mm512_store_si512(grades + 8 * i, grade);
     _mm512_store_si512(tables + i, _mm512_packus_epi16(grade, c255));
   }
@@ -57,8 +58,9 @@ void fuzzify(const InputFields& f, const std::int16_t* x, int num_inputs, std::i
 
 // All four vectors are written (0 past the rules), so that the
 // accumulation can read them without checking.
-void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t* columns,
-               int num_columns, const std::uint8_t* initial, Strengths& out) {
+NEVRA_AVX512 void strengths(const RuleTables& rules, const Table* tables,
+                            const std::uint8_t* columns, int num_columns,
+                            const std::uint8_t* initial, Strengths& out) {
   const int vectors = (rules.num_rules + 63) / 64;  // at most four: 256 lanes
   __m512i s[kWords];
   for (int k = 0; k < kWords; ++k)
@@ -83,7 +85,7 @@ void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t*
 
 // Four vectors of 64 bytes folded into one: 128-bit lane k holds the
 // maxima of vector k's four lanes.
-__m512i fold4(__m512i a, __m512i b, __m512i c, __m512i d) {
+NEVRA_AVX512 __m512i fold4(__m512i a, __m512i b, __m512i c, __m512i d) {
   // ab: lanes 0-1 from a, 2-3 from b, each the max of two of its lanes.
   const __m512i ab =
       _mm512_max_epu8(_mm512_shuffle_i64x2(a, b, 0x44), _mm512_shuffle_i64x2(a, b, 0xEE));
@@ -92,15 +94,18 @@ __m512i fold4(__m512i a, __m512i b, __m512i c, __m512i d) {
   return _mm512_max_epu8(_mm512_shuffle_i64x2(ab, cd, 0x88), _mm512_shuffle_i64x2(ab, cd, 0xDD));
 }
 
+// One level of horizontal_max8: the byte maxima of a and b interleaved.
+NEVRA_AVX512 __m512i level8(__m512i a, __m512i b) {
+  return _mm512_max_epu8(_mm512_unpacklo_epi8(a, b), _mm512_unpackhi_epi8(a, b));
+}
+
+NEVRA_AVX512 __m512i level16(__m512i a, __m512i b) {
+  return _mm512_max_epu8(_mm512_unpacklo_epi16(a, b), _mm512_unpackhi_epi16(a, b));
+}
+
 // Per 128-bit lane, the byte maximum of that lane of each of eight
 // vectors, in the lane's low eight bytes.
-__m512i horizontal_max8(const __m512i (&v)[8]) {
-  auto level8 = [](__m512i a, __m512i b) {
-    return _mm512_max_epu8(_mm512_unpacklo_epi8(a, b), _mm512_unpackhi_epi8(a, b));
-  };
-  auto level16 = [](__m512i a, __m512i b) {
-    return _mm512_max_epu8(_mm512_unpacklo_epi16(a, b), _mm512_unpackhi_epi16(a, b));
-  };
+NEVRA_AVX512 __m512i horizontal_max8(const __m512i (&v)[8]) {
   const __m512i v0123 = level16(level8(v[0], v[1]), level8(v[2], v[3]));
   const __m512i v4567 = level16(level8(v[4], v[5]), level8(v[6], v[7]));
   const __m512i pairs =
@@ -113,15 +118,15 @@ __m512i horizontal_max8(const __m512i (&v)[8]) {
 // together, leaving output k's eight slots in lane k's low bytes.
 // The masked maximum of one slot over the first V vectors of rules.
 template <int V>
-__m512i slot_max(const __m512i* s, const std::uint64_t* bits) {
+NEVRA_AVX512 __m512i slot_max(const __m512i* s, const std::uint64_t* bits) {
   __m512i max = _mm512_maskz_mov_epi8(bits[0], s[0]);
   for (int k = 1; k < V; ++k) max = _mm512_mask_max_epu8(max, bits[k], max, s[k]);
   return max;
 }
 
 template <int V>
-void accumulate_vectors(const RuleTables& rules, const Strengths& strengths, int first, int last,
-                        std::uint8_t* acc) {
+NEVRA_AVX512 void accumulate_vectors(const RuleTables& rules, const Strengths& strengths, int first,
+                                     int last, std::uint8_t* acc) {
   __m512i s[V];
   for (int k = 0; k < V; ++k) s[k] = load(strengths.lanes + 64 * k);
   __m512i folded[kMaxOutputMfs];
@@ -141,8 +146,8 @@ void accumulate_vectors(const RuleTables& rules, const Strengths& strengths, int
               (last - first) * kMaxOutputMfs);
 }
 
-void accumulate(const RuleTables& rules, const Strengths& strengths, int first, int last,
-                std::uint8_t* acc) {
+NEVRA_AVX512 void accumulate(const RuleTables& rules, const Strengths& strengths, int first,
+                             int last, std::uint8_t* acc) {
   switch ((rules.num_rules + 63) / 64) {
     case 0:
       return std::memset(acc + first * kMaxOutputMfs, 0, (last - first) * kMaxOutputMfs), void();
@@ -160,9 +165,9 @@ void accumulate(const RuleTables& rules, const Strengths& strengths, int first, 
 // Each firing rule's strength into all its slots at once, the slot bits
 // serving as the mask of a byte broadcast. Two accumulators halve the chain
 // of dependent maxima.
-void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
-                       const std::uint32_t* consequent_slots, std::uint32_t wanted,
-                       std::uint8_t* acc) {
+NEVRA_AVX512 void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
+                                    const std::uint32_t* consequent_slots, std::uint32_t wanted,
+                                    std::uint8_t* acc) {
   __m256i max[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
   int n = 0;
   for (int w = 0; w * 64 < rules.num_rules; ++w) {
@@ -182,6 +187,3 @@ const KernelSet kAvx512Kernels = {"avx512", 64,        false,      fuzzify,     
                                   0,        strengths, accumulate, accumulate_firing};
 
 }  // namespace nevra::engine_kernels
-
-#pragma GCC diagnostic pop
-#pragma GCC pop_options

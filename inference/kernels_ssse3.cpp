@@ -1,24 +1,24 @@
 // The kernels on 16 rules per vector: SSE2, with the table lookups in
 // SSSE3 (pshufb). Every function here is compiled for SSSE3 only, so the
 // rest of the program stays baseline x86-64.
+#include <tmmintrin.h>
+
 #include <cstring>
 
 #include "inference/engine_kernels.h"
 
-#pragma GCC push_options
-#pragma GCC target("ssse3")
-#include <tmmintrin.h>
+#define NEVRA_SSSE3 __attribute__((target("ssse3")))
 
 namespace nevra::engine_kernels {
 namespace {
 
-__m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
-void store(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
+NEVRA_SSSE3 __m128i load(const void* p) { return _mm_load_si128(static_cast<const __m128i*>(p)); }
+NEVRA_SSSE3 void store(void* p, __m128i v) { _mm_store_si128(static_cast<__m128i*>(p), v); }
 
 // Firing bits and count of the blocks holding rules: a movemask per block,
 // and zero lanes counted per byte lane (at most 16 per lane), then summed,
 // as SSSE3 has no popcount instruction.
-void firing(int blocks, Strengths& out) {
+NEVRA_SSSE3 void firing(int blocks, Strengths& out) {
   std::memset(out.firing_bits, 0, sizeof out.firing_bits);
   __m128i zero_counts = _mm_setzero_si128();
   for (int b = 0; b < blocks; ++b) {
@@ -31,8 +31,9 @@ void firing(int blocks, Strengths& out) {
   out.firing = 16 * blocks - (_mm_cvtsi128_si32(sums) + _mm_extract_epi16(sums, 4));
 }
 
-void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t* columns,
-               int num_columns, const std::uint8_t* initial, Strengths& out) {
+NEVRA_SSSE3 void strengths(const RuleTables& rules, const Table* tables,
+                           const std::uint8_t* columns, int num_columns,
+                           const std::uint8_t* initial, Strengths& out) {
   const int blocks = (rules.num_rules + 15) / 16;
   // Four blocks at a time, so that each column's table is loaded once per
   // four blocks.
@@ -67,15 +68,18 @@ void strengths(const RuleTables& rules, const Table* tables, const std::uint8_t*
   firing(blocks, out);
 }
 
+// One level of horizontal_max8: the byte maxima of a and b interleaved.
+NEVRA_SSSE3 __m128i level8(__m128i a, __m128i b) {
+  return _mm_max_epu8(_mm_unpacklo_epi8(a, b), _mm_unpackhi_epi8(a, b));
+}
+
+NEVRA_SSSE3 __m128i level16(__m128i a, __m128i b) {
+  return _mm_max_epu8(_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b));
+}
+
 // The byte maximum of each of eight vectors, in the low eight bytes: the
 // vectors are interleaved and reduced together, a level at a time.
-__m128i horizontal_max8(const __m128i (&v)[8]) {
-  auto level8 = [](__m128i a, __m128i b) {
-    return _mm_max_epu8(_mm_unpacklo_epi8(a, b), _mm_unpackhi_epi8(a, b));
-  };
-  auto level16 = [](__m128i a, __m128i b) {
-    return _mm_max_epu8(_mm_unpacklo_epi16(a, b), _mm_unpackhi_epi16(a, b));
-  };
+NEVRA_SSSE3 __m128i horizontal_max8(const __m128i (&v)[8]) {
   const __m128i v0123 = level16(level8(v[0], v[1]), level8(v[2], v[3]));
   const __m128i v4567 = level16(level8(v[4], v[5]), level8(v[6], v[7]));
   const __m128i pairs =
@@ -83,8 +87,8 @@ __m128i horizontal_max8(const __m128i (&v)[8]) {
   return _mm_max_epu8(pairs, _mm_srli_si128(pairs, 8));
 }
 
-void accumulate(const RuleTables& rules, const Strengths& strengths, int first, int last,
-                std::uint8_t* acc) {
+NEVRA_SSSE3 void accumulate(const RuleTables& rules, const Strengths& strengths, int first,
+                            int last, std::uint8_t* acc) {
   const int blocks = (rules.num_rules + 15) / 16;
   for (int o = first; o < last; ++o) {
     __m128i max[kMaxOutputMfs];
@@ -106,5 +110,3 @@ const KernelSet kSsse3Kernels = {
     1.1,     strengths, accumulate, accumulate_firing_scalar};
 
 }  // namespace nevra::engine_kernels
-
-#pragma GCC pop_options
