@@ -137,26 +137,36 @@ NEVRA_AVX2 void accumulate(const RuleTables& rules, const Strengths& strengths, 
 
 // Each firing rule's strength into all its slots at once: the 32 slot bits
 // spread to 32 bytes of 0xFF or 0, masking the broadcast strength. Two
-// accumulators halve the chain of dependent maxima.
-NEVRA_AVX2 void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
-                                  const std::uint32_t* consequent_slots, std::uint32_t wanted,
-                                  std::uint8_t* acc) {
+// accumulators, in turn, halve the chain of dependent maxima.
+NEVRA_AVX2 __m256i firing_strength(const Strengths& strengths,
+                                   const std::uint32_t* consequent_slots, std::uint32_t wanted,
+                                   int r) {
   const __m256i byte_of_bit = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2,
                                                2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
   const __m256i bit = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ULL));
-  __m256i max[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-  int n = 0;
+  const __m256i spread = _mm256_shuffle_epi8(
+      _mm256_set1_epi32(static_cast<int>(consequent_slots[r] & wanted)), byte_of_bit);
+  const __m256i mask = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
+  return _mm256_and_si256(mask, _mm256_set1_epi8(static_cast<char>(strengths.lanes[r])));
+}
+
+NEVRA_AVX2 void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
+                                  const std::uint32_t* consequent_slots, std::uint32_t wanted,
+                                  std::uint8_t* acc) {
+  __m256i max0 = _mm256_setzero_si256(), max1 = _mm256_setzero_si256();
   for (int w = 0; w * 64 < rules.num_rules; ++w) {
-    for (std::uint64_t bits = strengths.firing_bits[w]; bits != 0; bits &= bits - 1, ++n) {
-      const int r = 64 * w + __builtin_ctzll(bits);
-      const __m256i spread = _mm256_shuffle_epi8(
-          _mm256_set1_epi32(static_cast<int>(consequent_slots[r] & wanted)), byte_of_bit);
-      const __m256i mask = _mm256_cmpeq_epi8(_mm256_and_si256(spread, bit), bit);
-      max[n & 1] =
-          _mm256_max_epu8(max[n & 1], _mm256_and_si256(mask, _mm256_set1_epi8(strengths.lanes[r])));
+    std::uint64_t bits = strengths.firing_bits[w];
+    while (bits != 0) {
+      max0 = _mm256_max_epu8(max0, firing_strength(strengths, consequent_slots, wanted,
+                                                   64 * w + __builtin_ctzll(bits)));
+      bits &= bits - 1;
+      if (bits == 0) break;
+      max1 = _mm256_max_epu8(max1, firing_strength(strengths, consequent_slots, wanted,
+                                                   64 * w + __builtin_ctzll(bits)));
+      bits &= bits - 1;
     }
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), _mm256_max_epu8(max[0], max[1]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), _mm256_max_epu8(max0, max1));
 }
 
 }  // namespace

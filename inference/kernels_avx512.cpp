@@ -165,20 +165,30 @@ NEVRA_AVX512 void accumulate(const RuleTables& rules, const Strengths& strengths
 // Each firing rule's strength into all its slots at once, the slot bits
 // serving as the mask of a byte broadcast. Two accumulators halve the chain
 // of dependent maxima.
+NEVRA_AVX512 __m256i firing_strength(const Strengths& strengths,
+                                     const std::uint32_t* consequent_slots, std::uint32_t wanted,
+                                     int r) {
+  return _mm256_maskz_set1_epi8(consequent_slots[r] & wanted,
+                                static_cast<char>(strengths.lanes[r]));
+}
+
 NEVRA_AVX512 void accumulate_firing(const RuleTables& rules, const Strengths& strengths,
                                     const std::uint32_t* consequent_slots, std::uint32_t wanted,
                                     std::uint8_t* acc) {
-  __m256i max[2] = {_mm256_setzero_si256(), _mm256_setzero_si256()};
-  int n = 0;
+  __m256i max0 = _mm256_setzero_si256(), max1 = _mm256_setzero_si256();
   for (int w = 0; w * 64 < rules.num_rules; ++w) {
-    for (std::uint64_t bits = strengths.firing_bits[w]; bits != 0; bits &= bits - 1, ++n) {
-      const int r = 64 * w + __builtin_ctzll(bits);
-      const __m256i strength = _mm256_maskz_set1_epi8(consequent_slots[r] & wanted,
-                                                      static_cast<char>(strengths.lanes[r]));
-      max[n & 1] = _mm256_max_epu8(max[n & 1], strength);
+    std::uint64_t bits = strengths.firing_bits[w];
+    while (bits != 0) {
+      max0 = _mm256_max_epu8(max0, firing_strength(strengths, consequent_slots, wanted,
+                                                   64 * w + __builtin_ctzll(bits)));
+      bits &= bits - 1;
+      if (bits == 0) break;
+      max1 = _mm256_max_epu8(max1, firing_strength(strengths, consequent_slots, wanted,
+                                                   64 * w + __builtin_ctzll(bits)));
+      bits &= bits - 1;
     }
   }
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), _mm256_max_epu8(max[0], max[1]));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc), _mm256_max_epu8(max0, max1));
 }
 
 }  // namespace
