@@ -12,6 +12,9 @@
 // can leave 0..255 (a negative slope, as a range with max below min gives),
 // or whose rules read rows of inputs beyond the count, are evaluated by the
 // plain functions instead.
+//
+// An engine never changes after construction: any number of threads may
+// evaluate with one engine at once, each on its own InferenceState.
 #pragma once
 
 #include <cstdint>
@@ -71,9 +74,10 @@ class CompiledEngine {
   // scaled_inputs is num_inputs() values, row r of scaled_outputs
   // num_outputs() values; each output row holds the scaled_outputs that
   // evaluate_scaled gives a fresh InferenceState holding that row's scaled
-  // inputs (NO_OUTPUT where nothing fires). Allocates nothing; with
-  // threads != 1 (0 = one per hardware thread) large batches are split
-  // over that many threads. Throws std::invalid_argument when a span's size
+  // inputs (NO_OUTPUT where nothing fires). With threads == 1 it runs on
+  // the calling thread and allocates nothing; otherwise (0 or less = one
+  // per hardware thread) a batch of some thousands of rows is split over
+  // that many threads. Throws std::invalid_argument when a span's size
   // is not rows times its row width.
   void evaluate_scaled_rows(int rows, std::span<const std::int16_t> scaled_inputs,
                             std::span<std::int16_t> scaled_outputs, int threads = 1) const;
