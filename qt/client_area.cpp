@@ -137,6 +137,32 @@ void ClientArea::text(int x, int y, std::string_view text) {
   });
 }
 
+void ClientArea::pixels(Point at, int width, int height, std::span<const Color> colours) {
+  if (width <= 0 || height <= 0 || colours.size() != static_cast<std::size_t>(width) * height)
+    return;
+  QImage block(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y) {
+    auto* line = reinterpret_cast<QRgb*>(block.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const Color c = colours[static_cast<std::size_t>(y) * width + x];
+      line[x] = qRgb(c.r, c.g, c.b);
+    }
+  }
+  {
+    QPainter painter(&image_);
+    painter.drawImage(at.h, at.v, block);
+  }
+  update();
+}
+
+void ClientArea::resize_image(QSize size) {
+  if (size == image_.size()) return;
+  image_ = QImage(size, QImage::Format_RGB32);
+  image_.fill(Qt::white);
+  setFixedSize(size);
+  update();
+}
+
 void ClientArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.drawImage(0, 0, image_);

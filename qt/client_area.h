@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "toolkit/toolkit.h"
@@ -38,6 +39,10 @@ class ClientArea : public QWidget {
   void rect(const Rect& r);
   void oval(const Rect& r);
   void text(int x, int y, std::string_view text);
+  // Copies a block of pixels (row by row) into the image, whatever the mode.
+  void pixels(Point at, int width, int height, std::span<const Color> colours);
+  // A white image of the new size; the widget takes that size.
+  void resize_image(QSize size);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -25,6 +25,10 @@ void ResDialog::reject() {
 
 void ResDialog::closeEvent(QCloseEvent* event) { ask_instead_of_closing(event, on_close); }
 void ResWindow::closeEvent(QCloseEvent* event) { ask_instead_of_closing(event, on_close); }
+void ResWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (on_resize) on_resize();
+}
 void TaskWindow::closeEvent(QCloseEvent* event) { ask_instead_of_closing(event, on_close); }
 
 FocusWatcher::FocusWatcher(QWidget* watched, std::function<void(bool gained)> on_change)

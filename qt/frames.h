@@ -30,9 +30,11 @@ class ResWindow : public QWidget {
  public:
   explicit ResWindow(QWidget* parent) : QWidget(parent, Qt::Window) {}
   std::function<void()> on_close;
+  std::function<void()> on_resize;  // after the window took a new size
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 // The task window with the menu bar.

@@ -1,7 +1,9 @@
 // Drawing on a window's client image, and mouse capture.
+#include <QBuffer>
 #include <QWidget>
 
 #include "qt/client_area.h"
+#include "qt/frames.h"
 #include "qt/qt_toolkit.h"
 
 namespace nevra {
@@ -67,6 +69,35 @@ void QtToolkit::draw_oval(Window win, const Rect& r) {
 
 void QtToolkit::draw_text(Window win, int x, int y, std::string_view text) {
   if (ClientArea* area = client(win)) area->text(x, y, text);
+}
+
+void QtToolkit::draw_image(Window win, Point at, int width, int height,
+                           std::span<const Color> pixels) {
+  if (ClientArea* area = client(win)) area->pixels(at, width, height, pixels);
+}
+
+void QtToolkit::set_resizable(Window win, int min_width, int min_height) {
+  auto* frame = dynamic_cast<ResWindow*>(widget(win));
+  if (!frame || !client(win)) return;
+  frame->setMinimumSize(min_width, min_height);
+  frame->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  frame->on_resize = [this, win] {
+    ClientArea* area = client(win);
+    QWidget* w = widget(win);
+    if (!area || !w) return;
+    area->resize_image(w->size());
+    post_update(win);
+  };
+}
+
+bool QtToolkit::write_client_png(Window win, std::FILE* out) {
+  ClientArea* area = client(win);
+  if (!area) return false;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !area->image().save(&buffer, "PNG")) return false;
+  const auto size = static_cast<std::size_t>(bytes.size());
+  return std::fwrite(bytes.constData(), 1, size, out) == size && !std::ferror(out);
 }
 
 void QtToolkit::trap_mouse(Window win) {

@@ -93,6 +93,10 @@ class QtToolkit : public Toolkit {
   void draw_rect(Window win, const Rect& r) override;
   void draw_oval(Window win, const Rect& r) override;
   void draw_text(Window win, int x, int y, std::string_view text) override;
+  void draw_image(Window win, Point at, int width, int height,
+                  std::span<const Color> pixels) override;
+  void set_resizable(Window win, int min_width, int min_height) override;
+  bool write_client_png(Window win, std::FILE* out) override;
   void trap_mouse(Window win) override;
   void release_mouse() override;
   void set_menu_text(Window win, int item, std::string_view text) override;

@@ -13,8 +13,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -271,6 +273,21 @@ class Toolkit {
   virtual void draw_oval(Window win, const Rect& r) = 0;
   // Text with its baseline at y, in the window's font.
   virtual void draw_text(Window win, int x, int y, std::string_view text) = 0;
+  // A block of width x height pixels, given row by row from the top, with
+  // its top-left corner at `at`. Always painted in copy mode.
+  // REQUIRES: pixels.size() == width * height.
+  virtual void draw_image(Window win, Point at, int width, int height,
+                          std::span<const Color> pixels) = 0;
+
+  // ---- Window size and pictures ----
+  // Lets the user resize the modeless window `win`, down to a client area of
+  // min_width x min_height pixels. After each resize the client area is
+  // white at its new size (get_client_rect tells it) and an update event
+  // follows; the controls keep their places.
+  virtual void set_resizable(Window win, int min_width, int min_height) = 0;
+  // Writes the client area of `win` as a PNG image to `out`, which stays
+  // open; false when it could not be written.
+  virtual bool write_client_png(Window win, std::FILE* out) = 0;
 
   // ---- Mouse ----
   // All mouse events go to `win` until release_mouse().

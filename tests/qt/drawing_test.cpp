@@ -139,3 +139,52 @@ TEST_F(DrawingTest, ExclusiveOrFigureDrawnTwiceRestoresEveryPixel) {
 
 }  // namespace
 }  // namespace nevra::qt_test
+
+namespace nevra::qt_test {
+namespace {
+
+// Pixel blocks, resizable windows and the PNG of a client area.
+TEST_F(DrawingTest, ImagesPaintInCopyModeAndThePngHoldsTheClientArea) {
+  tk_.set_draw_mode(win_, DrawMode::xor_mode);  // ignored by images
+  const std::vector<Color> block = {kRed, kBlue, kBlack, {10, 200, 30}, kWhite, kRed};
+  tk_.draw_image(win_, {5, 7}, 3, 2, block);
+  EXPECT_EQ(pixel(5, 7), qRgb(255, 0, 0));
+  EXPECT_EQ(pixel(6, 7), qRgb(0, 0, 255));
+  EXPECT_EQ(pixel(5, 8), qRgb(10, 200, 30));
+  EXPECT_EQ(pixel(7, 8), qRgb(255, 0, 0));
+  EXPECT_EQ(pixel(8, 8), kWhitePixel);
+
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(tk_.write_client_png(win_, out));
+  std::rewind(out);
+  QByteArray bytes;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, out)) > 0;)
+    bytes.append(chunk, static_cast<qsizetype>(n));
+  std::fclose(out);
+  QImage png;
+  ASSERT_TRUE(png.loadFromData(bytes, "PNG"));
+  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), tk_.client_image(win_));
+}
+
+TEST_F(DrawingTest, AResizableWindowGetsAWhiteClientAreaOfItsNewSizeAndAnUpdate) {
+  std::vector<std::string> events;
+  const Window win = tk_.open_window(kTestWindow, Window::none, [&](Window, const Event& e) {
+    if (e.kind == EventKind::update) events.push_back("update");
+    return 0L;
+  });
+  tk_.set_resizable(win, 200, 150);
+  tk_.draw_image(win, {0, 0}, 1, 1, std::vector<Color>{kRed});
+  events.clear();
+  tk_.widget(win)->resize(420, 330);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }));
+  EXPECT_EQ(tk_.get_client_rect(win), (Rect{0, 0, 420, 330}));
+  EXPECT_EQ(tk_.client_image(win).pixel(0, 0), kWhitePixel);
+  tk_.widget(win)->resize(50, 50);  // no smaller than the minimum
+  EXPECT_TRUE(QTest::qWaitFor([&] { return tk_.get_client_rect(win).right == 200; }));
+  tk_.close_window(win);
+}
+
+}  // namespace
+}  // namespace nevra::qt_test

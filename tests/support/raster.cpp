@@ -117,15 +117,52 @@ void Raster::oval(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mo
   if (w > 0) paint(pen.color, true);
 }
 
+void Raster::image(Point at, int width, int height, std::span<const Color> pixels) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int px = at.h + x, py = at.v + y;
+      if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+      pixels_[static_cast<std::size_t>(py) * width_ + px] =
+          pixels[static_cast<std::size_t>(y) * width + x];
+    }
+  }
+}
+
+bool Raster::write_ppm(std::FILE* out) const {
+  std::fprintf(out, "P6\n%d %d\n255\n", width_, height_);
+  for (const Color& c : pixels_) {
+    const unsigned char rgb[3] = {c.r, c.g, c.b};
+    std::fwrite(rgb, 1, 3, out);
+  }
+  return !std::ferror(out);
+}
+
 bool Raster::write_ppm(const std::string& path) const {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  std::fprintf(f, "P6\n%d %d\n255\n", width_, height_);
-  for (const Color& c : pixels_) {
-    const unsigned char rgb[3] = {c.r, c.g, c.b};
-    std::fwrite(rgb, 1, 3, f);
+  const bool written = write_ppm(f);
+  return std::fclose(f) == 0 && written;
+}
+
+std::optional<Raster> Raster::read_ppm(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return std::nullopt;
+  int width = 0, height = 0, depth = 0;
+  std::optional<Raster> raster;
+  if (std::fscanf(f, "P6 %d %d %d", &width, &height, &depth) == 3 && depth == 255 &&
+      std::fgetc(f) == '\n' && width > 0 && height > 0) {
+    raster = Raster(width, height);
+    for (Color& c : raster->pixels_) {
+      unsigned char rgb[3];
+      if (std::fread(rgb, 1, 3, f) != 3) {
+        raster.reset();
+        break;
+      }
+      c = {rgb[0], rgb[1], rgb[2]};
+    }
   }
-  return std::fclose(f) == 0;
+  std::fclose(f);
+  return raster;
 }
 
 }  // namespace nevra

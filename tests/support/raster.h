@@ -5,6 +5,9 @@
 // every pixel.
 #pragma once
 
+#include <cstdio>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,8 +42,16 @@ class Raster {
   // The ellipse inscribed in r, filled and outlined likewise.
   void oval(const Rect& r, const Pen& pen, const Brush& brush, DrawMode mode);
 
-  // Writes a binary PPM, for looking at a failing test.
+  // Pixels given row by row, copied with their top-left corner at `at`;
+  // those outside the image are left out.
+  void image(Point at, int width, int height, std::span<const Color> pixels);
+
+  // Writes a binary PPM, for looking at a failing test; to a stream it
+  // leaves open.
   bool write_ppm(const std::string& path) const;
+  bool write_ppm(std::FILE* out) const;
+  // A binary PPM as write_ppm writes it; nothing when it is not one.
+  static std::optional<Raster> read_ppm(const std::string& path);
 
  private:
   // Paints one figure: each pixel it covers is painted once, however many

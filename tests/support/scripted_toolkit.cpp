@@ -60,6 +60,7 @@ struct ScriptedToolkit::Node {
   DrawTools tools;
   Point pen_pos;
   Raster raster;
+  std::optional<Point> min_size;  // of a resizable window's client area
   Control ctl;
   std::optional<std::string> caption;  // a window's title once set
 };
@@ -631,6 +632,35 @@ void ScriptedToolkit::draw_rect(Window win, const Rect& r) {
 void ScriptedToolkit::draw_oval(Window win, const Rect& r) {
   say_draw(win, "draw_oval(" + name_of(win) + "," + rect_text(r) + ")");
   if (Node* n = node(win)) n->raster.oval(r, n->tools.pen, n->tools.brush, n->tools.mode);
+}
+
+void ScriptedToolkit::draw_image(Window win, Point at, int width, int height,
+                                 std::span<const Color> pixels) {
+  say_draw(win, "draw_image(" + name_of(win) + ",(" + std::to_string(at.h) + "," +
+                    std::to_string(at.v) + ")," + std::to_string(width) + "x" +
+                    std::to_string(height) + ")");
+  if (Node* n = node(win)) n->raster.image(at, width, height, pixels);
+}
+
+void ScriptedToolkit::set_resizable(Window win, int min_width, int min_height) {
+  say("set_resizable(" + name_of(win) + "," + std::to_string(min_width) + "," +
+      std::to_string(min_height) + ")");
+  if (Node* n = node(win)) n->min_size = Point{min_width, min_height};
+}
+
+bool ScriptedToolkit::write_client_png(Window win, std::FILE* out) {
+  say("write_client_png(" + name_of(win) + ")");
+  return raster_of(win).write_ppm(out);
+}
+
+void ScriptedToolkit::resize(Window win, int width, int height) {
+  Node* n = node(win);
+  if (!n || !n->min_size) {
+    ADD_FAILURE() << "resize of a window that is not resizable: " << name_of(win);
+    return;
+  }
+  n->raster = Raster(std::max(width, n->min_size->h), std::max(height, n->min_size->v));
+  update(win);
 }
 
 void ScriptedToolkit::draw_text(Window win, int x, int y, std::string_view text) {

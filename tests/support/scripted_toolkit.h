@@ -94,6 +94,10 @@ class ScriptedToolkit : public Toolkit {
   void start(const AppConfig& config, EventHandler task_handler);
   // Sends the update event (redraw) to `win`.
   void update(Window win);
+  // Resizes the client area of a window made resizable, as the user would
+  // (no smaller than its minimum): a white raster of the new size, then
+  // the update event.
+  void resize(Window win, int width, int height);
 
   // ---- Looking at state ----
   bool is_open(Window win) const;
@@ -114,6 +118,8 @@ class ScriptedToolkit : public Toolkit {
   Window mouse_trapped_by() const { return trapped_; }
   // The client image of a window, as its drawing calls painted it.
   const Raster& raster(Window win) const;
+  // This backend's write_client_png writes the client raster as a binary
+  // PPM (it has no PNG encoder); tests read it back with Raster::read_ppm.
   // The name used in transcript lines: "DLG_101", "DLG_101:9", "TASK".
   std::string name_of(Window win) const;
   // The virtual current directory (starts as the process's working directory).
@@ -157,6 +163,10 @@ class ScriptedToolkit : public Toolkit {
   void draw_rect(Window win, const Rect& r) override;
   void draw_oval(Window win, const Rect& r) override;
   void draw_text(Window win, int x, int y, std::string_view text) override;
+  void draw_image(Window win, Point at, int width, int height,
+                  std::span<const Color> pixels) override;
+  void set_resizable(Window win, int min_width, int min_height) override;
+  bool write_client_png(Window win, std::FILE* out) override;
   void trap_mouse(Window win) override;
   void release_mouse() override;
   void set_menu_text(Window win, int item, std::string_view text) override;
