@@ -40,6 +40,10 @@ struct App {
   Window evaluator_window = Window::none;
   Window fidelity_window = Window::none;
   std::vector<Window> surface_windows;
+  std::vector<Window> surface_2d_windows;
+  // Set while the evaluator is open: shows app.inference's crisp inputs in
+  // it again after another window changed them.
+  std::function<void()> refresh_evaluator;
 
   // The design the knowledge base was imported from in this session, as
   // fuzzylite evaluates it; null when it was not imported (or has been

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "inference/engine_cache.h"
 #include "inference/grade_text.h"
 #include "kb/range_clamp.h"
 #include "kb/scaled_domain.h"
@@ -46,7 +47,13 @@ struct EvaluatorState {
 
   Window ctl(int id) { return tk.get_ctl_window(win, id); }
   std::int16_t& crisp_input() { return app.inference.crisp_inputs[selected_input]; }
+
+  // The compiled form of the knowledge base, compiled again only after it
+  // changed; its results are those of the plain evaluation.
+  EngineCache engines;
 };
+
+void evaluate(EvaluatorState& s) { s.engines.engine_for(s.kb).evaluate_crisp(s.app.inference); }
 
 // ---- Texts ----
 
@@ -186,7 +193,7 @@ void create(EvaluatorState& s, Window win) {
   load_plot_points(s.kb, s.app.plots);
   fill_variable_lists(s);
   clamp_crisp_inputs(s.kb, s.app.inference);
-  evaluate_crisp(s.kb, s.app.inference);
+  evaluate(s);
   show_input_side(s);
   show_output_side(s);
   s.tk.set_title(s.ctl(kCrispIn), int_text(s.crisp_input()));
@@ -211,7 +218,7 @@ void refresh_after_crisp_change(EvaluatorState& s, int value) {
   s.tk.set_scroll_pos(s.ctl(kCrispScroll), s.crisp_input());
   s.tk.set_title(s.ctl(kCrispIn), int_text(s.crisp_input()));
   erase_marks(s);
-  evaluate_crisp(s.kb, s.app.inference);
+  evaluate(s);
   draw_input_marks(s);
   draw_output_marks(s);
   s.tk.set_title(s.ctl(kCrispOut), crisp_output_text(s));
@@ -273,7 +280,17 @@ void mouse_up(EvaluatorState& s) {
 
 void destroy(EvaluatorState& s) {
   if (s.dragging) s.tk.release_mouse();
-  if (s.app.evaluator_window == s.win) s.app.evaluator_window = Window::none;
+  if (s.app.evaluator_window == s.win) {
+    s.app.evaluator_window = Window::none;
+    s.app.refresh_evaluator = nullptr;
+  }
+}
+
+// Another window (the two-input surface) set crisp inputs: evaluate and
+// show them.
+void refresh_from_other_window(EvaluatorState& s) {
+  clamp_crisp_inputs(s.kb, s.app.inference);
+  refresh_after_crisp_change(s, s.crisp_input());
 }
 
 void control(EvaluatorState& s, const ControlData& c) {
@@ -303,6 +320,7 @@ void handle(EvaluatorState& s, Window win, const Event& e) {
   switch (e.kind) {
     case EventKind::create:
       create(s, win);
+      s.app.refresh_evaluator = [&s] { refresh_from_other_window(s); };
       break;
     case EventKind::destroy:
       destroy(s);
