@@ -38,6 +38,7 @@ constexpr MenuItemDef kEditItems[] = {
 constexpr MenuItemDef kEvaluateItems[] = {
     {kCmdEvaluator,      "&Fuzzy Logic Evaluator ...",  nullptr},
     {kCmdControlSurface, "&Control Surface ...",        nullptr},
+    {kCmdControlSurface2D, "Control Surface &2-D ...",  nullptr},
     {kCmdFidelityReport, "Fidelity &Report ...",        nullptr},
 };
 

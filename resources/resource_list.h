@@ -17,5 +17,7 @@ extern const ResourceDef kWin502;  // Edit Output Membership Functions
 extern const ResourceDef kWin503;  // Fuzzy Logic Evaluator
 extern const ResourceDef kWin504;  // Control Surface
 extern const ResourceDef kWin520;  // Fidelity Report
+extern const ResourceDef kDlg115;  // Control Surface 2-D
+extern const ResourceDef kWin515;  // Control Surface 2-D heat map
 
 }  // namespace nevra

@@ -11,6 +11,8 @@
 #include "views/control_surface_view.h"
 #include "views/evaluator_window.h"
 #include "views/fidelity_window.h"
+#include "views/surface_2d_view.h"
+#include "views/surface_2d_window.h"
 
 namespace nevra {
 namespace {
@@ -88,9 +90,13 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
     case kCmdEvaluator: open_evaluator_window(app); break;
     case kCmdControlSurface: open_control_surface(app); break;
     case kCmdFidelityReport: open_fidelity_window(app); break;
+    case kCmdControlSurface2D: open_control_surface_2d(app); break;
     default: run_save_command(app, cmd.id); break;
   }
   // clang-format on
+  // A command may have changed the knowledge base: the two-input surfaces
+  // recompute when it has.
+  if (app.kb != nullptr) invalidate_surface_2d_windows(app);
 }
 
 }  // namespace nevra

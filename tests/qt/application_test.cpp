@@ -81,7 +81,8 @@ TEST(ApplicationTest, StartsWithTheAboutBoxAndTheMenuBarOfTheTable) {
           "Input Membership Functions ...", "---", "Crisp &Outputs ...",
           "Output Membership Functions ...", "---", "&Rules ..."}},
         {"E&valuate",
-         {"&Fuzzy Logic Evaluator ...", "&Control Surface ...", "Fidelity &Report ..."}},
+         {"&Fuzzy Logic Evaluator ...", "&Control Surface ...", "Control Surface &2-D ...",
+          "Fidelity &Report ..."}},
         {"&Generate Code", {"VARDA ...", "TOLMA ...", "SERIN ...", "KADEX ...", "ANSI C ...", "-"}},
     };
     EXPECT_EQ(menu_lines(tk), expected);
