@@ -8,6 +8,7 @@
 #include "resources/menu_bar.h"
 #include "views/control_surface_window.h"
 #include "views/evaluator_window.h"
+#include "views/surface_2d_window.h"
 
 namespace nevra {
 namespace {
@@ -38,6 +39,9 @@ void show_item(Toolkit& tk, Window win, int item, const std::string& text, bool 
 
 void show_state(App& app, Window win, Shown& shown) {
   if (app.kb == nullptr) return;
+  // The two-input surfaces recompute on their next redraw when the
+  // knowledge base differs from the one they show.
+  invalidate_surface_2d_windows(app);
   const std::string title = task_window_title(app.kb_file, app.kb->modified != 0);
   if (title != shown.title) app.tk.set_title(win, title);
   shown.title = title;
@@ -67,6 +71,7 @@ void show_restored_knowledge_base(App& app) {
   }
   invalidate_surface_windows(app);
   if (app.fidelity_window != Window::none) app.tk.invalidate(app.fidelity_window);
+  invalidate_surface_2d_windows(app);
 }
 
 }  // namespace
