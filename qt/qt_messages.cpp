@@ -38,8 +38,9 @@ void QtToolkit::error(std::string_view text) {
   show_box(dialog_parent(), QMessageBox::Warning, to_qstring(config_.appl_name), text, "error");
 }
 
-// The box closes only through one of its buttons (it has no escape
-// button), so every answer is one the program asked for.
+// With two buttons the box closes only through one of them (it has no
+// escape button), so every answer is one the program asked for. A third
+// button is the one Escape and the close box choose.
 int QtToolkit::ask(std::string_view button1, std::string_view button2,
                    std::optional<std::string_view> button3, std::string_view text) {
   const ModalScope scope(*this);
@@ -54,6 +55,7 @@ int QtToolkit::ask(std::string_view button1, std::string_view button2,
   for (std::size_t i = 0; i < buttons.size(); ++i)
     buttons[i]->setObjectName(QStringLiteral("ask:%1").arg(i));
   box.setDefaultButton(buttons.front());
+  if (button3) box.setEscapeButton(buttons.back());
   for (;;) {
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)

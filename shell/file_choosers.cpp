@@ -97,7 +97,7 @@ void read_from(App& app, const OpenKind& kind, const FileChoice& file_choice) {
   // them, whichever format it is in. The question leaves the flag 0, and
   // the knowledge base read keeps it so.
   if (app.kb->modified) {
-    offer_to_save(app);
+    if (!offer_to_save(app)) return;  // cancelled: the edits stay, unsaved
     scratch->modified = 0;
   }
   *app.kb = *scratch;

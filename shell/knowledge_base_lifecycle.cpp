@@ -27,24 +27,28 @@ void free_knowledge_base(App& app) {
   app.kb = nullptr;
 }
 
-void offer_to_save(App& app) {
+bool offer_to_save(App& app) {
   constexpr int kSave = 0;
+  constexpr int kCancel = 2;
   while (app.kb->modified) {
     const int answer =
-        app.tk.ask("Save", "Discard", std::nullopt,
+        app.tk.ask("Save", "Discard", "Cancel",
                    "The fuzzy system has been modified. Do you want to save your changes?");
+    if (answer == kCancel) return false;
     if (answer != kSave) break;
     if (save_knowledge_base(app) == 0) break;
   }
   app.kb->modified = 0;
+  return true;
 }
 
-void clear_knowledge_base(App& app) {
-  offer_to_save(app);
+bool clear_knowledge_base(App& app) {
+  if (!offer_to_save(app)) return false;
   app.kb->clear();
   app.kb_file.clear();
   app.history.clear();
   app.imported_design.reset();
+  return true;
 }
 
 }  // namespace nevra

@@ -20,12 +20,15 @@ void free_knowledge_base(App& app);
 // and, on "Save", saves it as the Save command does (to its file, or
 // through the save chooser for the fuzzy system file when it has none). A save
 // that does not happen (cancelled, failed) asks again: only a save that
-// succeeded or "Discard" ends the question. Afterwards the modified flag
-// is 0.
-void offer_to_save(App& app);
+// succeeded or "Discard" ends the question, and afterwards the modified
+// flag is 0. "Cancel" (also Escape and the box's close box) abandons the
+// command that asked: returns false with the knowledge base and its flag
+// as they were. Returns true otherwise.
+bool offer_to_save(App& app);
 
 // offer_to_save, then resets the knowledge base to its empty state, with
-// no file and no undo history.
-void clear_knowledge_base(App& app);
+// no file and no undo history. Returns false, clearing nothing, when the
+// question was cancelled.
+bool clear_knowledge_base(App& app);
 
 }  // namespace nevra

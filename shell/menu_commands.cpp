@@ -38,7 +38,7 @@ constexpr SaveCommand kSaveCommands[] = {
 // clang-format on
 
 void start_new_knowledge_base(App& app) {
-  clear_knowledge_base(app);
+  if (!clear_knowledge_base(app)) return;
   app.tk.note("Begin creating a new knowledge base");
   open_input_fields_dialog(app);
 }
@@ -64,7 +64,7 @@ void run_save_command(App& app, int command) {
 }  // namespace
 
 void quit_application(App& app, Window win) {
-  if (app.kb != nullptr) clear_knowledge_base(app);
+  if (app.kb != nullptr && !clear_knowledge_base(app)) return;  // the user stays
   app.tk.close_window(win);
 }
 

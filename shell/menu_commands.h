@@ -14,8 +14,9 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd);
 // Create Text File, the Generate Code items), or 0 for other commands.
 int save_kind_of_command(int command);
 
-// The Quit command: offers to save unsaved edits, clears the knowledge
-// base and closes the task window `win`.
+// The Quit command (and the task window's close box): offers to save
+// unsaved edits, clears the knowledge base and closes the task window
+// `win`. A cancelled question leaves all of it as it was.
 void quit_application(App& app, Window win);
 
 }  // namespace nevra

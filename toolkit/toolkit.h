@@ -312,7 +312,8 @@ class Toolkit {
   virtual void note(std::string_view text) = 0;
   virtual void error(std::string_view text) = 0;
   // A question with two or three buttons; returns 0, 1 or 2 for the button
-  // pressed.
+  // pressed. A third button is also chosen by Escape and the box's close
+  // box; a question with two has no such way out.
   virtual int ask(std::string_view button1, std::string_view button2,
                   std::optional<std::string_view> button3, std::string_view text) = 0;
   // Shows the fatal error box and ends the program.

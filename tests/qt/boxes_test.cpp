@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "qt/qt_test_support.h"
 
@@ -25,6 +26,32 @@ TEST_F(BoxesTest, AskAnswersWithTheIndexOfTheButtonPressed) {
     });
     EXPECT_EQ(tk_.ask("Save", "Discard", "Later", "Save the changes?"), button);
   }
+}
+
+// Escape and the close box choose the third button; a question of two
+// buttons is answered only by pressing one. A box still up after the
+// key or the close is answered with the first button.
+TEST_F(BoxesTest, EscapeAndTheCloseBoxChooseTheThirdButton) {
+  const auto then_first = [](QWidget* box) {
+    QTimer::singleShot(0, box, [box] {
+      if (box->isVisible()) click(box, QStringLiteral("ask:0"));
+    });
+  };
+  when_modal("ask", [&](QWidget* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    then_first(box);
+  });
+  EXPECT_EQ(tk_.ask("Save", "Discard", "Cancel", "Save the changes?"), 2);
+  when_modal("ask", [&](QWidget* box) {
+    box->close();
+    then_first(box);
+  });
+  EXPECT_EQ(tk_.ask("Save", "Discard", "Cancel", "Save the changes?"), 2);
+  when_modal("ask", [&](QWidget* box) {
+    QTest::keyClick(box, Qt::Key_Escape);
+    then_first(box);
+  });
+  EXPECT_EQ(tk_.ask("Yes", "No", std::nullopt, "Go on?"), 0);
 }
 
 // A box that holds a file name shows it as it is, never as markup.

@@ -97,6 +97,54 @@ TEST_F(SaveQuestionTest, EveryBranchEndsWithAClearedKnowledgeBase) {
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"folder"}));  // no temporary file left behind
 }
 
+// Cancel (Escape, the close box) abandons whatever asked: no file dialog,
+// no note, no window closed, the edits and their flag kept.
+TEST_F(SaveQuestionTest, CancelAbandonsTheCommandThatAsked) {
+  constexpr int kCancel = 2;
+  const struct {
+    const char* what;
+    std::function<void()> ask;
+  } askers[] = {
+      {"Quit", [&] { tk.command(kCmdQuit); }},
+      {"New", [&] { tk.command(kCmdNew); }},
+      {"Close", [&] { tk.command(kCmdClose); }},
+      {"Open",
+       [&] {
+         write_file(dir.file("plant.nvb"), "Pressure\n");
+         tk.queue_open_file(kChosen, dir.path(), "plant.nvb");
+         tk.command(kCmdOpen);
+       }},
+      {"the close box", [&] { tk.send(tk.task_window(), Event::of(EventKind::close)); }},
+  };
+  for (const auto& asker : askers) {
+    SCOPED_TRACE(asker.what);
+    make_edits();
+    const KnowledgeBase before = *app.kb;
+    tk.queue_ask(kCancel);
+    tk.clear_log();
+    asker.ask();
+    EXPECT_EQ(tk.transcript_of("ask("), kSaveQuestion);
+    for (const char* none : {"note(", "create_res", "save_file_dlg", "close_window", "error("})
+      EXPECT_EQ(tk.transcript_of(none), "") << none;
+    EXPECT_TRUE(*app.kb == before);
+    EXPECT_EQ(app.kb->modified, 1);
+    EXPECT_TRUE(tk.is_open(tk.task_window()));
+  }
+}
+
+// Cancel after a save that did not happen still keeps the edits.
+TEST_F(SaveQuestionTest, CancelAfterACancelledSaveKeepsTheEdits) {
+  make_edits();
+  const KnowledgeBase before = *app.kb;
+  tk.queue_ask(kSave);
+  tk.queue_save_file(FileDialogResult::cancelled);
+  tk.queue_ask(2);
+  EXPECT_EQ(run_command(kCmdQuit),
+            kSaveQuestion + expand(kDialog, dir.path(), tk.current_dir()) + kSaveQuestion);
+  EXPECT_TRUE(*app.kb == before);
+  EXPECT_TRUE(tk.is_open(tk.task_window()));
+}
+
 TEST_F(SaveQuestionTest, NotAskedWithoutUnsavedEdits) {
   app.kb->num_inputs = 1;  // present but saved
   EXPECT_EQ(run_command(kCmdClose), "");

@@ -40,7 +40,7 @@ constexpr const char* kStandInReason = "line 1: expected a number, found \"bad\"
 
 // The transcript line of the save question.
 inline const std::string kSaveQuestion =
-    "ask(\"Save\",\"Discard\",none,\"The fuzzy system has been modified. Do you want to save "
+    "ask(\"Save\",\"Discard\",\"Cancel\",\"The fuzzy system has been modified. Do you want to save "
     "your changes?\")\n";
 
 class ShellTest : public ::testing::Test {
