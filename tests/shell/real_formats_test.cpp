@@ -49,6 +49,24 @@ TEST_F(RealFormatsTest, SaveThenOpenGivesTheSameKnowledgeBase) {
   EXPECT_EQ(tk.transcript_of("error("), "");
 }
 
+// A program or a file of escape sequences opened by mistake: the box says
+// it is no knowledge base and shows the bytes escaped, as nevra-cli does.
+TEST_F(RealFormatsTest, AFileThatIsNoKnowledgeBaseIsRefusedWithAnEscapedReason) {
+  const KnowledgeBase before = *app.kb;
+  for (const auto& [kind, name] : {std::pair{kFuzzySystemKind, "a.out"}, {kKnbKind, "b.knb"}}) {
+    write_file(dir.file(name), std::string("\x7f"
+                                           "ELF\x1b[2J\0\0",
+                                           10));
+    tk.queue_open_file(kChosen, dir.path(), name);
+    tk.clear_log();
+    run_open_chooser(app, kind);
+    EXPECT_EQ(tk.transcript_of("error("),
+              std::string("error(\"Cannot read file ") + name +
+                  ": line 1: not a NEVRA knowledge base (it holds the byte \\x7f)\")\n");
+  }
+  EXPECT_TRUE(*app.kb == before);
+}
+
 TEST_F(RealFormatsTest, OpeningAKnbFileOverUnsavedEditsAsksFirst) {
   tk.queue_save_file(kChosen, dir.path(), "plant.knb");
   ASSERT_EQ(run_save_chooser(app, kKnbKind), 0);
