@@ -363,7 +363,9 @@ int write_fuzzy_system_file(std::FILE* out, const KnowledgeBase& kb) {
 }
 
 ReadResult read_fuzzy_system_text(std::string_view text, KnowledgeBase& kb, std::FILE* messages) {
-  if (const auto refusal = check_knowledge_base_text(text)) return ReadResult::failure(*refusal);
+  std::string storage;
+  if (const auto refusal = check_knowledge_base_text(text, storage))
+    return ReadResult::failure(*refusal);
   TokenReader tokens(text);
   const auto word = tokens.next();
   const auto version = tokens.next();

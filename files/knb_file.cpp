@@ -210,7 +210,8 @@ int write_knb_file(std::FILE* out, const KnowledgeBase& kb) {
 }
 
 ReadResult read_knb_text(std::string_view text, KnowledgeBase& kb) {
-  if (const auto refusal = check_knowledge_base_text(text))
+  std::string storage;
+  if (const auto refusal = check_knowledge_base_text(text, storage))
     return ReadResult::failure(*refusal, FileFormat::knb);
   TokenReader tokens(text);
   KnowledgeBase scratch;

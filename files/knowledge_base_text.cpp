@@ -46,7 +46,7 @@ std::optional<std::string> read_knowledge_base_bytes(std::FILE* in, std::string&
   return error != 0 ? reason + ": " + std::strerror(error) : reason;
 }
 
-std::optional<std::string> check_knowledge_base_text(std::string_view& text) {
+std::optional<std::string> check_knowledge_base_text(std::string_view& text, std::string& storage) {
   if (text.size() > kMaxKnowledgeBaseBytes) return too_large();
   const auto foreign = std::find_if(text.begin(), text.end(), is_foreign_byte);
   if (foreign != text.end()) {
@@ -60,7 +60,21 @@ std::optional<std::string> check_knowledge_base_text(std::string_view& text) {
     }
     text = text.substr(0, static_cast<std::size_t>(foreign - text.begin()));
   }
-  while (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+  // Marks between the blanks before the first word: the blanks stay (they
+  // count lines), the marks go.
+  std::size_t word = text.find_first_not_of(" \t\r\n");
+  if (word == std::string_view::npos || !text.substr(word).starts_with(kByteOrderMark))
+    return std::nullopt;
+  std::string blanks;
+  do {
+    blanks.append(text.substr(0, word));
+    text.remove_prefix(word + kByteOrderMark.size());
+    word = text.find_first_not_of(" \t\r\n");
+  } while (word != std::string_view::npos && text.substr(word).starts_with(kByteOrderMark));
+  if (blanks.empty()) return std::nullopt;
+  storage = blanks;
+  storage.append(text);
+  text = storage;
   return std::nullopt;
 }
 

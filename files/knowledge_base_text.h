@@ -21,12 +21,14 @@ inline constexpr std::size_t kMaxKnowledgeBaseBytes = std::size_t{4} << 20;
 // kMaxKnowledgeBaseBytes; at most one byte more than that is read.
 std::optional<std::string> read_knowledge_base_bytes(std::FILE* in, std::string& text);
 
-// Checks the text of a knowledge base file and narrows `text` to what the
-// readers parse: without the UTF-8 byte-order marks it begins with and the
-// end-of-file marks (Ctrl-Z, as DOS editors wrote them) it ends with.
-// Returns the reason, containing "not a NEVRA knowledge base", when the
-// text is too large or holds a NUL or another control byte than tab,
-// carriage return and line feed.
-std::optional<std::string> check_knowledge_base_text(std::string_view& text);
+// Checks the text of a knowledge base file and makes `text` what the
+// readers parse: without the end-of-file marks (Ctrl-Z, as DOS editors
+// wrote them) it ends with, and without UTF-8 byte-order marks before its
+// first word (also after blank lines), so that a name is never taken to
+// begin with one. Where a mark followed blanks, `text` then refers to
+// `storage`, which keeps the line ends. Returns the reason, containing
+// "not a NEVRA knowledge base", when the text is too large or holds a NUL
+// or another control byte than tab, carriage return and line feed.
+std::optional<std::string> check_knowledge_base_text(std::string_view& text, std::string& storage);
 
 }  // namespace nevra

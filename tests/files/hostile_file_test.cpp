@@ -89,6 +89,8 @@ TEST(HostileFile, TextFromOtherEditorsReadsAsThePlainFile) {
       {"end-of-file marks", dos + "\x1a\x1a", FileFormat::fuzzy_system},
       {"a byte-order mark", "\xEF\xBB\xBF" + std::string(kRoomFanNvb), FileFormat::fuzzy_system},
       {"a byte-order mark on KNB", "\xEF\xBB\xBF" + knb, FileFormat::knb},
+      {"byte-order marks after blank lines", "\r\n \xEF\xBB\xBF\n\xEF\xBB\xBF" + knb,
+       FileFormat::knb},
   };
   for (const auto& c : cases) {
     KnowledgeBase kb;
@@ -100,6 +102,12 @@ TEST(HostileFile, TextFromOtherEditorsReadsAsThePlainFile) {
   KnowledgeBase kb;
   EXPECT_TRUE(read_knb_text("\xEF\xBB\xBF" + knb, kb).ok);
   EXPECT_EQ(kb, plain_knb);
+  // The blank lines still count.
+  EXPECT_EQ(read_knb_text("\n\xEF\xBB\xBF"
+                          "temp\n0\n70000\n",
+                          kb)
+                .reason,
+            "line 4: input slot 1 maximum: \"70000\" does not fit 16 bits");
 }
 
 TEST(HostileFile, ReasonsShowBytesThatAreNotTextEscaped) {
