@@ -123,6 +123,8 @@ class CompiledEngine {
   // Measured costs of one evaluation, in nanoseconds, that decide small_.
   static constexpr double kPlainNsPerMf = 4, kPlainNsPerTerm = 1.5, kPlainNsPerOutput = 8;
   static constexpr double kCompiledNsFixed = 60;
+  // evaluate_scaled by the plain rules, for small_ knowledge bases.
+  void evaluate_small(InferenceState& st) const;
   // The scaled outputs of one row of scaled inputs, on the byte-parallel path.
   void evaluate_row(const std::int16_t* scaled_inputs, std::int16_t* scaled_outputs) const;
   // The fast path of sweep_samples.

@@ -40,7 +40,8 @@ void CompiledEngine::evaluate_row(const std::int16_t* scaled_inputs,
 }
 
 void CompiledEngine::evaluate_scaled(InferenceState& st) const {
-  if (!fast_ || small_) return nevra::evaluate_scaled(kb_, st);
+  if (!fast_) return nevra::evaluate_scaled(kb_, st);
+  if (small_) return evaluate_small(st);
   alignas(64) std::int16_t x[kMaxInputs] = {};
   std::copy(st.scaled_inputs, st.scaled_inputs + num_inputs_, x);
   alignas(64) Table tables[kMaxInputs];
@@ -83,6 +84,18 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
     kernel_set_.strengths(rules_, tables, axis_columns, num_axis_columns, base.lanes, strengths);
     accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
     samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
+  }
+}
+
+// The plain rules step by step, with the crisp conversion of the compiled
+// form: for knowledge bases too small for vectors to pay.
+void CompiledEngine::evaluate_small(InferenceState& st) const {
+  for (int i = 0; i < num_inputs_; ++i) nevra::fuzzify_input(kb_, st, i, st.scaled_inputs[i]);
+  std::memset(st.fuzzy_outputs, 0, sizeof st.fuzzy_outputs);
+  for (int r = 0; r < num_rules_; ++r) nevra::evaluate_rule(kb_, st, r);
+  for (int o = 0; o < num_outputs_; ++o) {
+    st.scaled_outputs[o] = nevra::defuzzify(kb_, st, o);
+    st.crisp_outputs[o] = crisp_output(o, st.scaled_outputs[o]);
   }
 }
 
