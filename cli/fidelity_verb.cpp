@@ -38,14 +38,14 @@ std::unique_ptr<OriginalDesign> load_original(const std::string& path, const std
   std::string reason;
   auto original = OriginalDesign::load_file(path, &reason);
   if (!original) {
-    std::fprintf(stderr, "nevra-cli: %s: %s\n", path.c_str(), reason.c_str());
+    std::fprintf(stderr, "nevra-cli: %s: %s\n", shown(path).c_str(), shown(reason).c_str());
     return nullptr;
   }
   if (original->num_inputs() != kb.num_inputs || original->num_outputs() != kb.num_outputs) {
     std::fprintf(stderr,
                  "nevra-cli: %s: the design has %d inputs and %d outputs, %s has %d and %d\n",
-                 path.c_str(), original->num_inputs(), original->num_outputs(), file.c_str(),
-                 kb.num_inputs, kb.num_outputs);
+                 shown(path).c_str(), original->num_inputs(), original->num_outputs(),
+                 shown(file).c_str(), kb.num_inputs, kb.num_outputs);
     return nullptr;
   }
   return original;

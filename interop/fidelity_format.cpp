@@ -3,6 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+
+#include "files/escaped_text.h"
+#include "interop/conversion_report.h"
 
 namespace nevra {
 namespace {
@@ -23,13 +27,15 @@ std::string percent_text(double v) {
   return buffer;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+// Names and units from the knowledge base, safe to print.
+std::string shown(std::string_view text) { return escaped_text(text); }
+std::string quoted(std::string_view text) { return "\"" + shown(text) + "\""; }
 
 std::string point_text(const KnowledgeBase& kb, const std::vector<double>& at) {
   std::string text;
   for (std::size_t i = 0; i < at.size(); ++i) {
     if (i) text += ", ";
-    text += std::string(kb.input_name(static_cast<int>(i))) + "=" + number_text(at[i]);
+    text += shown(kb.input_name(static_cast<int>(i))) + "=" + number_text(at[i]);
   }
   return "(" + text + ")";
 }
@@ -53,7 +59,7 @@ std::string distance_text(const KnowledgeBase& kb, const OutputFidelity& out, co
                           const std::optional<DistanceFigures>& f) {
   std::string text = std::string("  ") + label + ": ";
   if (!f) return text + "no original design\n";
-  const std::string units = out.units == kPlaceholderName ? "" : " " + out.units;
+  const std::string units = out.units == kPlaceholderName ? "" : " " + shown(out.units);
   if (!f->at) {
     text += "no point where both give an output";
   } else {
@@ -64,7 +70,7 @@ std::string distance_text(const KnowledgeBase& kb, const OutputFidelity& out, co
   text += ", no output from one only at " + std::to_string(f->no_output_mismatch) + " points\n";
   text += "    sensitivity:";
   for (std::size_t i = 0; i < f->sensitivity.size(); ++i)
-    text += std::string(i ? ", " : " ") + kb.input_name(static_cast<int>(i)) + " " +
+    text += std::string(i ? ", " : " ") + shown(kb.input_name(static_cast<int>(i))) + " " +
             number_text(f->sensitivity[i]);
   return text + "\n";
 }
@@ -124,24 +130,6 @@ std::string json_number(double v) {
   return std::string(buffer, result.ptr);
 }
 
-std::string json_string(const std::string& text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", u);
-      out += buffer;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 template <typename T, typename F>
 std::string json_array(const std::vector<T>& items, F item) {
   std::string text = "[";
@@ -167,8 +155,8 @@ std::string distance_json(const std::optional<DistanceFigures>& f) {
 }
 
 std::string output_json(const OutputFidelity& out) {
-  return "{\"name\":" + json_string(out.name) + ", \"range\":[" + json_number(out.min) + "," +
-         json_number(out.max) + "], \"quantisation\":" + distance_json(out.quantisation) +
+  return "{\"name\":" + json_string(shown(out.name)) + ", \"range\":[" + json_number(out.min) +
+         "," + json_number(out.max) + "], \"quantisation\":" + distance_json(out.quantisation) +
          ", \"conversion\":" + distance_json(out.conversion) +
          ", \"total\":" + distance_json(out.total) + "}";
 }
@@ -215,7 +203,7 @@ std::string fidelity_text(const KnowledgeBase& kb, const FidelityReport& report,
   std::string text = plan_text(report);
   for (std::size_t o = 0; o < report.outputs.size(); ++o) {
     const OutputFidelity& out = report.outputs[o];
-    const std::string units = out.units == kPlaceholderName ? "" : " " + out.units;
+    const std::string units = out.units == kPlaceholderName ? "" : " " + shown(out.units);
     text += "\noutput " + std::to_string(o) + " " + quoted(out.name) + " (" + number_text(out.min) +
             " to " + number_text(out.max) + units + ")\n";
     text += distance_text(kb, out, "quantisation (8-bit vs model)", out.quantisation);
@@ -243,7 +231,7 @@ std::string fidelity_summary_text(const FidelityReport& report) {
   for (const OutputFidelity& out : report.outputs) {
     const bool total = out.total.has_value();
     const DistanceFigures& f = total ? *out.total : out.quantisation;
-    const std::string units = out.units == kPlaceholderName ? "" : " " + out.units;
+    const std::string units = out.units == kPlaceholderName ? "" : " " + shown(out.units);
     text += "  output " + quoted(out.name) + ": largest " + (total ? "total" : "quantisation") +
             " difference " + number_text(f.max) + units + " (" + percent_text(f.max_pct) + ")\n";
   }
