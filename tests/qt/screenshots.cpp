@@ -15,6 +15,7 @@
 #include "resources/dlg_103_104_rules.h"
 #include "resources/dlg_105_106_control_surface.h"
 #include "resources/dlg_107_about.h"
+#include "resources/dlg_115_win_515_surface_2d.h"
 #include "resources/menu_bar.h"
 #include "resources/win_501_502_membership_functions.h"
 #include "resources/win_503_evaluator.h"
@@ -129,6 +130,28 @@ Step control_surface(QtToolkit& tk) {
   };
 }
 
+// The two-input surface: its axes dialog (the first two inputs against the
+// first output), then the heat map it opens.
+Step control_surface_2d(QtToolkit& tk) {
+  return [&tk](std::function<void()> next) {
+    when_modal(object_name(kSurface2DDialogId), [=](QWidget* axes) {
+      after_painting([=] {
+        save(axes, "control_surface_2d_axes");
+        click(axes, object_name(kSurface2DDialogId, surface_2d_axes::kOk));
+        after_painting(
+            [=] {
+              QWidget* win = top_level(object_name(kSurface2DWindowId));
+              save(win, "control_surface_2d");
+              if (win) click(win, object_name(kSurface2DWindowId, surface_2d_window::kClose));
+              later(next);
+            },
+            2000);
+      });
+    });
+    choose_menu(tk, kCmdControlSurface2D);
+  };
+}
+
 void run_steps(std::shared_ptr<std::vector<Step>> steps, std::size_t i) {
   if (i < steps->size()) (*steps)[i]([steps, i] { run_steps(steps, i + 1); });
 }
@@ -149,6 +172,7 @@ TEST(Screenshots, OfEveryMainWindow) {
       window(tk, kCmdFidelityReport, kFidelityWindowId, fidelity_window::kClose, "fidelity_report",
              3000),
       control_surface(tk),
+      control_surface_2d(tk),
       [&tk](std::function<void()>) {
         // The rules' OK left an unsaved step: discard it on the way out.
         when_modal("ask", [](QWidget* box) { click(box, "ask:1"); });
