@@ -53,8 +53,8 @@ void show_state(App& app, Window win, Shown& shown) {
 
 // The modeless windows load the knowledge base when they open, so an open
 // one is opened again on the restored state; the surface is swept again
-// for the axes it shows, when they still exist; the fidelity report
-// measures again when it is redrawn.
+// for the axes it shows, when they still exist; the fidelity report and the
+// two-input surfaces compute again when they are redrawn.
 void show_restored_knowledge_base(App& app) {
   const auto reopen = [&app](Window win, void (*open)(App&)) {
     if (win == Window::none) return;
@@ -71,6 +71,7 @@ void show_restored_knowledge_base(App& app) {
   }
   invalidate_surface_windows(app);
   if (app.fidelity_window != Window::none) app.tk.invalidate(app.fidelity_window);
+  for (Window win : app.surface_2d_windows) app.tk.invalidate(win);
   invalidate_surface_2d_windows(app);
 }
 

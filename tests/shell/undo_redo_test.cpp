@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "document_fixture.h"
+#include "resources/dlg_115_win_515_surface_2d.h"
 #include "resources/win_501_502_membership_functions.h"
 #include "resources/win_503_evaluator.h"
 #include "toolkit/commit_change.h"
@@ -137,6 +138,9 @@ TEST_F(UndoTest, EveryOpenWindowIsShownAgainOnTheRestoredState) {
   const int reopened[] = {kInputMfWindowId, kOutputMfWindowId, kEvaluatorWindowId};
   for (int command : {kCmdInputMfs, kCmdOutputMfs, kCmdEvaluator, kCmdFidelityReport})
     tk.command(command);
+  tk.queue_dialog(kSurface2DDialogId,
+                  [](ScriptedToolkit& t, Window d) { t.press(d, surface_2d_axes::kOk); });
+  tk.command(kCmdControlSurface2D);
   std::vector<Window> before;
   for (int res_id : reopened) before.push_back(tk.find(res_id));
   tk.clear_log();
@@ -147,6 +151,7 @@ TEST_F(UndoTest, EveryOpenWindowIsShownAgainOnTheRestoredState) {
     EXPECT_NE(tk.find(reopened[i]), Window::none);
   }
   EXPECT_NE(tk.transcript_of("invalidate(WIN_520)"), "");
+  EXPECT_NE(tk.transcript_of("invalidate(WIN_515)"), "");
 }
 
 TEST(ChangeHistory, KeepsTheNewestStepsAndStillFindsTheSavedState) {
