@@ -71,7 +71,6 @@ void show_restored_knowledge_base(App& app) {
   }
   invalidate_surface_windows(app);
   if (app.fidelity_window != Window::none) app.tk.invalidate(app.fidelity_window);
-  for (Window win : app.surface_2d_windows) app.tk.invalidate(win);
   invalidate_surface_2d_windows(app);
 }
 
