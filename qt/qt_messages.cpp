@@ -38,6 +38,17 @@ void QtToolkit::error(std::string_view text) {
   show_box(dialog_parent(), QMessageBox::Warning, to_qstring(config_.appl_name), text, "error");
 }
 
+// The details sit in the box's text area, which selects and copies.
+void QtToolkit::note_details(std::string_view text, std::string_view details) {
+  const ModalScope scope(*this);
+  QMessageBox box(QMessageBox::Information, to_qstring(config_.appl_name), to_qstring(text),
+                  QMessageBox::Ok, dialog_parent());
+  box.setObjectName(QStringLiteral("note_details"));
+  box.setTextFormat(Qt::PlainText);
+  box.setDetailedText(to_qstring(details));
+  box.exec();
+}
+
 // With two buttons the box closes only through one of them (it has no
 // escape button), so every answer is one the program asked for. A third
 // button is the one Escape and the close box choose.
@@ -109,12 +120,31 @@ FileDialogResult QtToolkit::file_dialog(FileChoice& file_choice, std::string_vie
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-  if (!file_choice.type.empty()) {
-    dialog.setNameFilters({QStringLiteral("*.%1").arg(to_qstring(file_choice.type)),
-                           QStringLiteral("All files (*)")});
+  const QStringList types = to_qstring(file_choice.type).split(u';', Qt::SkipEmptyParts);
+  if (types.size() == 1) {
+    dialog.setNameFilters({QStringLiteral("*.%1").arg(types[0]), QStringLiteral("All files (*)")});
+  } else if (types.size() > 1) {
+    // One filter per type; choosing one gives the file name its extension.
+    QStringList filters;
+    for (const QString& type : types)
+      filters << QStringLiteral("%1 (*.%2)").arg(type.toUpper(), type);
+    dialog.setNameFilters(filters);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters, types](const QString& filter) {
+                       const qsizetype k = filters.indexOf(filter);
+                       const QStringList files = dialog.selectedFiles();
+                       if (k < 0 || files.isEmpty()) return;
+                       const QFileInfo file(files.first());
+                       if (types.contains(file.suffix()))
+                         dialog.selectFile(file.completeBaseName() + u'.' + types[k]);
+                     });
   }
   if (!file_choice.name.empty()) dialog.selectFile(QFile::decodeName(file_choice.name.c_str()));
   if (dialog.exec() != QDialog::Accepted) return FileDialogResult::cancelled;
+  if (types.size() > 1) {
+    const qsizetype k = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
+    if (k >= 0) file_choice.type = types[k].toStdString();
+  }
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return FileDialogResult::failed;
   const QFileInfo file(chosen.first());

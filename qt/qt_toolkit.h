@@ -107,6 +107,7 @@ class QtToolkit : public Toolkit {
   FileDialogResult save_file_dlg(FileChoice& file_choice, std::string_view prompt) override;
   void note(std::string_view text) override;
   void error(std::string_view text) override;
+  void note_details(std::string_view text, std::string_view details) override;
   int ask(std::string_view button1, std::string_view button2,
           std::optional<std::string_view> button3, std::string_view text) override;
   [[noreturn]] void fatal(std::string_view text) override;

@@ -13,6 +13,7 @@ constexpr MenuItemDef kFileItems[] = {
     {kCmdOpen,           "&Open ...",              "Alt+O"},
     {kCmdSave,           "Sa&ve",                  "Ctrl+S"},
     {kCmdSaveAs,         "&Save As ...",           "Alt+S"},
+    {kCmdExport,         "&Export ...",            nullptr},
     {kCmdClose,          "&Close",                 "Alt+W"},
     kSeparator,
     {kCmdCreateTextFile, "Crea&te Text File ...",  "Alt+T"},

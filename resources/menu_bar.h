@@ -14,6 +14,7 @@ constexpr int kCmdCreateTextFile = 1074;
 constexpr int kCmdQuit = 1076;
 constexpr int kCmdAbout = 1092;
 constexpr int kCmdSave = 1110;
+constexpr int kCmdExport = 1113;
 // Edit
 constexpr int kCmdUndo = 1111;
 constexpr int kCmdRedo = 1112;

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "files/replace_file.h"
+#include "interop/design_text.h"
+#include "shell/design_files.h"
 #include "shell/knowledge_base_lifecycle.h"
 #include "toolkit/file_kinds.h"
 
@@ -82,6 +84,14 @@ bool save_to(App& app, const OutputTarget& target, const FileChoice& file_choice
 // malformed file changes nothing and the readers leave every field, the
 // modified flag included, as reading in place would.
 void read_from(App& app, const OpenKind& kind, const FileChoice& file_choice) {
+  // A file that reads as a design of another tool is imported; fuzzy
+  // system and KNB files never begin like one.
+  const std::string path = path_in(file_choice.dir, file_choice.name);
+  std::string text, reason;
+  if (read_design_file(path, &text, &reason) && is_design_text(text)) {
+    import_design(app, path, text);
+    return;
+  }
   std::FILE* in = std::fopen(path_in(file_choice.dir, file_choice.name).c_str(), "r");
   if (in == nullptr) {
     report_cannot_open(app.tk, file_choice.name);

@@ -5,6 +5,7 @@
 #include "editors/rule_editor.h"
 #include "editors/variable_fields_dialog.h"
 #include "resources/menu_bar.h"
+#include "shell/design_files.h"
 #include "shell/file_choosers.h"
 #include "shell/knowledge_base_lifecycle.h"
 #include "shell/knowledge_base_state.h"
@@ -77,6 +78,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
     case kCmdNew: start_new_knowledge_base(app); break;
     case kCmdOpen: run_open_chooser(app, kFuzzySystemKind); break;
     case kCmdSave: save_knowledge_base(app); break;
+    case kCmdExport: run_export_chooser(app); break;
     case kCmdUndo: undo_change(app); break;
     case kCmdRedo: redo_change(app); break;
     case kCmdClose: clear_knowledge_base(app); break;

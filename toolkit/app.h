@@ -54,7 +54,8 @@ struct App {
   std::span<const OutputTarget> save_kinds = output_targets();
   std::span<const OpenKind> open_kinds = standard_open_kinds();
   // The file the knowledge base came from or was last saved to, and its
-  // format: where Save writes. Empty after New, Close or an import.
+  // format: where Save writes. Empty after New and Close; an import names
+  // it after its source with .nvb, unless that file exists.
   std::string kb_file;
   FileFormat kb_file_format = FileFormat::fuzzy_system;
   // The committed changes that Undo and Redo walk (toolkit/commit_change.h).

@@ -175,7 +175,9 @@ using EventHandler = std::function<void(Window, const Event&)>;
 // ---- Files and start-up --------------------------------------------------
 
 // What a file dialog works on: the directory, a type filter ("" for none)
-// and the file name.
+// and the file name. The filter is one extension ("nvb"), or several
+// separated by ';' ("fis;fcl;fll"): the dialog then offers each as a file
+// type, and on `chosen` leaves the one the user picked in `type`.
 struct FileChoice {
   std::string dir;
   std::string type;
@@ -311,6 +313,8 @@ class Toolkit {
   // ---- Messages (texts are finished texts, never formats) ----
   virtual void note(std::string_view text) = 0;
   virtual void error(std::string_view text) = 0;
+  // A note whose details (many lines) the user can read in full and copy.
+  virtual void note_details(std::string_view text, std::string_view details) = 0;
   // A question with two or three buttons; returns 0, 1 or 2 for the button
   // pressed. A third button is also chosen by Escape and the box's close
   // box; a question with two has no such way out.

@@ -73,7 +73,7 @@ TEST(ApplicationTest, StartsWithTheAboutBoxAndTheMenuBarOfTheTable) {
     EXPECT_TRUE(task->isVisible());
     const std::vector<MenuLines> expected = {
         {"&File",
-         {"&New\tAlt+N", "&Open ...\tAlt+O", "Sa&ve\tCtrl+S", "&Save As ...\tAlt+S",
+         {"&New\tAlt+N", "&Open ...\tAlt+O", "Sa&ve\tCtrl+S", "&Save As ...\tAlt+S", "&Export ...",
           "&Close\tAlt+W", "---", "Crea&te Text File ...\tAlt+T", "---", "&Quit\tAlt+Q", "---",
           "About NEVRA ..."}},
         {"&Edit",

@@ -101,8 +101,9 @@ void ScriptedToolkit::queue_open_file(FileDialogResult result, std::string dir, 
   open_answers_.push_back({result, std::move(dir), std::move(name)});
 }
 
-void ScriptedToolkit::queue_save_file(FileDialogResult result, std::string dir, std::string name) {
-  save_answers_.push_back({result, std::move(dir), std::move(name)});
+void ScriptedToolkit::queue_save_file(FileDialogResult result, std::string dir, std::string name,
+                                      std::string type) {
+  save_answers_.push_back({result, std::move(dir), std::move(name), std::move(type)});
 }
 
 void ScriptedToolkit::queue_dialog(int res_id, DialogDriver driver) {
@@ -715,6 +716,7 @@ FileDialogResult answer_file_dialog(std::deque<ScriptedToolkit::FileAnswer>& que
   if (a.result == FileDialogResult::chosen) {
     file_choice.dir = a.dir;
     file_choice.name = a.name;
+    if (!a.type.empty()) file_choice.type = a.type;
   }
   return a.result;
 }
@@ -728,7 +730,8 @@ FileDialogResult ScriptedToolkit::open_file_dlg(FileChoice& file_choice, std::st
 
 FileDialogResult ScriptedToolkit::save_file_dlg(FileChoice& file_choice, std::string_view prompt) {
   say("save_file_dlg(" + quote_text(prompt) + ",dir=" + quote_text(file_choice.dir) +
-      ",name=" + quote_text(file_choice.name) + ")");
+      ",name=" + quote_text(file_choice.name) +
+      (file_choice.type.empty() ? "" : ",type=" + quote_text(file_choice.type)) + ")");
   return answer_file_dialog(save_answers_, file_choice, "save");
 }
 
@@ -736,6 +739,9 @@ FileDialogResult ScriptedToolkit::save_file_dlg(FileChoice& file_choice, std::st
 
 void ScriptedToolkit::note(std::string_view text) { say("note(" + quote_text(text) + ")"); }
 void ScriptedToolkit::error(std::string_view text) { say("error(" + quote_text(text) + ")"); }
+void ScriptedToolkit::note_details(std::string_view text, std::string_view details) {
+  say("note_details(" + quote_text(text) + "," + quote_text(details) + ")");
+}
 
 int ScriptedToolkit::ask(std::string_view button1, std::string_view button2,
                          std::optional<std::string_view> button3, std::string_view text) {

@@ -53,7 +53,9 @@ class ScriptedToolkit : public Toolkit {
   // ---- Scripted answers ----
   void queue_ask(int button);  // 0, 1 or 2
   void queue_open_file(FileDialogResult result, std::string dir = {}, std::string name = {});
-  void queue_save_file(FileDialogResult result, std::string dir = {}, std::string name = {});
+  // `type`: the file type picked where the dialog offers several.
+  void queue_save_file(FileDialogResult result, std::string dir = {}, std::string name = {},
+                       std::string type = {});
   // The next create_res_dialog(res_id) runs `driver`. Drivers for one id
   // are used in queue order.
   void queue_dialog(int res_id, DialogDriver driver);
@@ -177,6 +179,7 @@ class ScriptedToolkit : public Toolkit {
   FileDialogResult save_file_dlg(FileChoice& file_choice, std::string_view prompt) override;
   void note(std::string_view text) override;
   void error(std::string_view text) override;
+  void note_details(std::string_view text, std::string_view details) override;
   int ask(std::string_view button1, std::string_view button2,
           std::optional<std::string_view> button3, std::string_view text) override;
   [[noreturn]] void fatal(std::string_view text) override;
@@ -188,6 +191,7 @@ class ScriptedToolkit : public Toolkit {
   struct FileAnswer {
     FileDialogResult result;
     std::string dir, name;
+    std::string type = {};  // the file type picked, where the dialog offers several
   };
 
   // fatal() throws this so a test can observe it.
