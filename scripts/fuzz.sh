@@ -10,7 +10,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 build="${NEVRA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 jobs="${NEVRA_FUZZ_JOBS:-4}"
-harnesses=(fuzzy_system_file knb_file read_write_read)
+harnesses=(fuzzy_system_file knb_file read_write_read fis fcl fll)
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEVRA_FUZZ=ON -DNEVRA_BUILD_TESTS=OFF \

@@ -1,16 +1,21 @@
 #include "tests/fuzz/harnesses.h"
 
+#include <fl/Headers.h>
 #include <stdio.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "codegen/targets.h"
 #include "files/escaped_text.h"
 #include "files/fuzzy_system_file.h"
 #include "files/knb_file.h"
+#include "interop/design_export.h"
+#include "interop/design_import.h"
+#include "interop/design_text.h"
 #include "kb/knowledge_base.h"
 
 namespace nevra::fuzz {
@@ -141,11 +146,49 @@ void fuzz_read_write_read(std::string_view input) {
           "a file of the other format is taken for that format", again.reason);
 }
 
+// A design handed to fuzzylite's reader of `format` (whatever its first
+// line says) and converted: a refusal has a printable reason and leaves
+// the knowledge base as it was; an import that succeeds is written by our
+// exporter of that format and by our own writer, and both read back equal.
+void fuzz_design(std::string_view input, DesignFormat format) {
+  KnowledgeBase kb = sentinel();
+  std::string reason;
+  const std::unique_ptr<fl::Engine> engine = parse_design(input, format, &reason);
+  ImportResult result;
+  if (engine) {
+    result = import_engine(*engine, format, input, kb);
+  } else {
+    result.reason = reason;
+  }
+  require(escaped_text(result.reason) == result.reason, "a reason holds no raw control bytes",
+          result.reason);
+  if (!result.ok) {
+    require(!result.reason.empty(), "a refused design has a reason");
+    require(kb == sentinel(), "a refused design leaves the knowledge base as it was",
+            result.reason);
+    return;
+  }
+  const ExportedDesign exported = export_design(kb, format);
+  KnowledgeBase back = sentinel();
+  const ImportResult again = import_design_text(exported.text, back);
+  require(again.ok, "an exported design imports again", again.reason);
+  back.modified = kb.modified;
+  require(back == kb, "an exported design imports back equal", exported.text.substr(0, 300));
+  check_reads_back(kb, FileFormat::fuzzy_system);
+}
+
+void fuzz_fis(std::string_view input) { fuzz_design(input, DesignFormat::fis); }
+void fuzz_fcl(std::string_view input) { fuzz_design(input, DesignFormat::fcl); }
+void fuzz_fll(std::string_view input) { fuzz_design(input, DesignFormat::fll); }
+
 // clang-format off
 constexpr Harness kHarnesses[] = {
   {"fuzzy_system_file", fuzz_fuzzy_system_file},
   {"knb_file",          fuzz_knb_file},
   {"read_write_read",   fuzz_read_write_read},
+  {"fis",               fuzz_fis},
+  {"fcl",               fuzz_fcl},
+  {"fll",               fuzz_fll},
 };
 // clang-format on
 
