@@ -24,7 +24,9 @@ for h in "${harnesses[@]}"; do
   mkdir -p "$corpus" "$findings"
   # New inputs go to the first directory only: the tree's corpus stays as
   # it is. Timeouts and memory blow-ups count as findings.
-  if ! (cd "$findings" && "$build/tests/fuzz/fuzz_$h" -fork="$jobs" -max_total_time="$seconds" \
+  # fuzzylite's own leaks on malformed designs are suppressed (lsan.supp).
+  if ! (cd "$findings" && LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp" \
+      "$build/tests/fuzz/fuzz_$h" -fork="$jobs" -max_total_time="$seconds" \
       -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -timeout=10 -rss_limit_mb=2048 \
       -max_len=16384 -dict="$root/tests/fuzz/knowledge_base.dict" -artifact_prefix="$findings/" \
       "$corpus" "$root/tests/fuzz/corpus" "$root/tests/fuzz/regressions" >"$log" 2>&1); then
