@@ -101,6 +101,14 @@ void show_rows(MfWindowState& s) {
   }
 }
 
+// A number field shows the value the program read from it, not text it
+// could not read ("abc", "12x", "99999"); a field that already shows it
+// is left alone.
+void show_as_read(MfWindowState& s, int field, int value) {
+  const std::string text = int_text(value);
+  if (s.tk.get_title(s.ctl(field)) != text) s.tk.set_title(s.ctl(field), text);
+}
+
 // Reads the names and points of the current variable from the grid. A
 // name the files could not store is refused with a note naming its field,
 // and nothing is read.
@@ -119,6 +127,7 @@ bool read_fields(MfWindowState& s) {
     copy_text(s.slot().mfs[m].name, names[m]);
     for (int k = 0; k < s.kind.points; ++k) {
       const std::int16_t v = parse_int16(s.tk.get_title(s.ctl(point_field(m, k))));
+      show_as_read(s, point_field(m, k), v);
       s.working_point(m, k) = v;
       s.kind.plot_point(s.app.plots, s.current, m, k) = v;
     }
@@ -223,6 +232,7 @@ void update(MfWindowState& s) {
 
 // A point field gained or lost the focus: its point becomes the selected
 // one, and the typed value is taken if it lies within the point's bounds.
+// Either way the field then shows the value as read ("abc" reads as 0).
 void point_field_focus(MfWindowState& s, const ControlData& c) {
   if (c.notify != ControlNotify::edit_focus) return;
   const int f = c.id;
@@ -232,8 +242,8 @@ void point_field_focus(MfWindowState& s, const ControlData& c) {
   if (v < s.lower || v > s.upper) {
     if (s.kind.note_refused_value) s.tk.note(kRefusedValueNote);
     v = s.working_point(s.mf, s.point);
-    s.tk.set_title(s.ctl(f), int_text(v));
   }
+  show_as_read(s, f, v);
   s.value = v;
   set_scroll_bar(s);
   show_value(s);

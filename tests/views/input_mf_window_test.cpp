@@ -81,6 +81,28 @@ TEST_F(InputMfTest, ATypedPointMustLieBetweenItsNeighboursAndInTheRange) {
   }
 }
 
+// A field shows what was read from it, as the value and the plot do:
+// "abc" reads as 0 and then shows 0. Store reads every field so too.
+TEST_F(InputMfTest, APointFieldShowsTheValueAsRead) {
+  const struct {
+    const char* typed;
+    const char* shown;
+  } cases[] = {{"abc", "0"}, {"12x", "12"}, {" 7", "7"}, {"+5", "5"}, {"30", "30"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    kb.clear();
+    add_input("x", 0, 100, {{20, 40, 60, 80}});
+    const Window win = open();
+    enter(win, point_field(0, 0), c.typed);
+    EXPECT_EQ(tk.text(win, point_field(0, 0)), c.shown);
+    EXPECT_EQ(tk.text(win, kValue), c.shown);
+    tk.type(win, point_field(0, 3), "9x9");
+    tk.press(win, kStore);
+    EXPECT_EQ(kb.input_mf_point(0, 0, 3), 9);
+    EXPECT_EQ(tk.text(win, point_field(0, 3)), "9");
+  }
+}
+
 TEST_F(InputMfTest, FocusingAPointFieldSelectsItsPointAndBounds) {
   add_input("x", 0, 100, {{20, 40, 60, 80}, {10, 30, 50, 70}});
   const Window win = open();
