@@ -41,6 +41,7 @@ constexpr MenuItemDef kEvaluateItems[] = {
     {kCmdControlSurface, "&Control Surface ...",        nullptr},
     {kCmdControlSurface2D, "Control Surface &2-D ...",  nullptr},
     {kCmdFidelityReport, "Fidelity &Report ...",        nullptr},
+    {kCmdSimulate,       "&Simulate...",                nullptr},
 };
 
 constexpr MenuItemDef kGenerateItems[] = {

@@ -28,6 +28,7 @@ constexpr int kCmdEvaluator = 1084;
 constexpr int kCmdControlSurface = 1085;
 constexpr int kCmdFidelityReport = 1130;
 constexpr int kCmdControlSurface2D = 1115;
+constexpr int kCmdSimulate = 1099;
 // Generate Code
 constexpr int kCmdVarda = 1086;
 constexpr int kCmdTolma = 1087;

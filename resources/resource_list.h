@@ -19,5 +19,6 @@ extern const ResourceDef kWin504;  // Control Surface
 extern const ResourceDef kWin520;  // Fidelity Report
 extern const ResourceDef kDlg115;  // Control Surface 2-D
 extern const ResourceDef kWin515;  // Control Surface 2-D heat map
+extern const ResourceDef kWin509;  // Simulation
 
 }  // namespace nevra

@@ -4,8 +4,8 @@ namespace nevra {
 namespace {
 
 const ResourceDef* const kAll[] = {
-    &kDlg101, &kDlg102, &kDlg103, &kDlg104, &kDlg105, &kDlg106, &kDlg107,
-    &kWin501, &kWin502, &kWin503, &kWin504, &kWin520, &kDlg115, &kWin515,
+    &kDlg101, &kDlg102, &kDlg103, &kDlg104, &kDlg105, &kDlg106, &kDlg107, &kWin501,
+    &kWin502, &kWin503, &kWin504, &kWin520, &kDlg115, &kWin515, &kWin509,
 };
 
 }  // namespace

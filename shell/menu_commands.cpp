@@ -14,6 +14,7 @@
 #include "views/fidelity_window.h"
 #include "views/surface_2d_view.h"
 #include "views/surface_2d_window.h"
+#include "views/simulation_window.h"
 
 namespace nevra {
 namespace {
@@ -93,6 +94,7 @@ void do_MENU_BAR_2(App& app, Window win, const CommandData& cmd) {
     case kCmdControlSurface: open_control_surface(app); break;
     case kCmdFidelityReport: open_fidelity_window(app); break;
     case kCmdControlSurface2D: open_control_surface_2d(app); break;
+    case kCmdSimulate: open_simulation_window(app); break;
     default: run_save_command(app, cmd.id); break;
   }
   // clang-format on
