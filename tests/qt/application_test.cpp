@@ -82,7 +82,7 @@ TEST(ApplicationTest, StartsWithTheAboutBoxAndTheMenuBarOfTheTable) {
           "Output Membership Functions ...", "---", "&Rules ..."}},
         {"E&valuate",
          {"&Fuzzy Logic Evaluator ...", "&Control Surface ...", "Control Surface &2-D ...",
-          "Fidelity &Report ..."}},
+          "Fidelity &Report ...", "&Simulate..."}},
         {"&Generate Code", {"VARDA ...", "TOLMA ...", "SERIN ...", "KADEX ...", "ANSI C ...", "-"}},
     };
     EXPECT_EQ(menu_lines(tk), expected);
