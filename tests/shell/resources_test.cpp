@@ -41,7 +41,7 @@ TEST(Resources, MenuIdsAreUniqueAndSeparatorsHaveNoText) {
       }
       EXPECT_TRUE(ids.insert(item.id).second) << "menu id " << item.id << " repeats";
     }
-  EXPECT_EQ(ids.size(), 26u);
+  EXPECT_EQ(ids.size(), 27u);
 }
 
 TEST(Resources, TheAboutBoxNamesTheProductAndVersion) {
