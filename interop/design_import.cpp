@@ -585,6 +585,17 @@ class Converter {
     return largest;
   }
 
+  // Units come only from our notes; blanks and control bytes in them
+  // (an edited file) become '_', as the knowledge base files need.
+  std::string noted_units(const char* kind, int v) const {
+    const std::string* units = notes_.text(note_key(kind, v + 1, "units"));
+    if (!units) return kPlaceholderName;
+    std::string s = units->substr(0, kMaxTextLength);
+    for (char& c : s)
+      if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) c = '_';
+    return s;
+  }
+
   void store(KnowledgeBase& target) {
     std::vector<double> values;
     for (const DraftInput& in : inputs_) {
@@ -608,8 +619,7 @@ class Converter {
       if (stored(in.min) >= stored(in.max))
         throw Refusal{in.item + ": the range is narrower than one stored unit"};
       kb.set_input_name(i, in.name);
-      const std::string* units = notes_.text(note_key("input", static_cast<int>(i) + 1, "units"));
-      kb.set_input_units(i, units ? *units : kPlaceholderName);
+      kb.set_input_units(i, noted_units("input", static_cast<int>(i)));
       kb.set_input_min(i, stored(in.min));
       kb.set_input_max(i, stored(in.max));
       kb.num_input_mfs[i] = static_cast<std::int16_t>(in.terms.size());
@@ -626,8 +636,7 @@ class Converter {
       if (stored(out.min) >= stored(out.max))
         throw Refusal{out.item + ": the range is narrower than one stored unit"};
       kb.set_output_name(o, out.name);
-      const std::string* units = notes_.text(note_key("output", static_cast<int>(o) + 1, "units"));
-      kb.set_output_units(o, units ? *units : kPlaceholderName);
+      kb.set_output_units(o, noted_units("output", static_cast<int>(o)));
       kb.set_output_min(o, stored(out.min));
       kb.set_output_max(o, stored(out.max));
       kb.num_output_mfs[o] = static_cast<std::int16_t>(out.positions.size());
