@@ -29,8 +29,10 @@ constexpr ControlDef kControls[] = {
 // 800 x 600 pixels: the buttons and the status line, the states plot
 // (y 72..276) and the outputs plot (y 326..430) with their labels, the
 // time slider and the values at its time, and the summary table.
+// clang-format off
 const ResourceDef kWin509 = {
     kSimulationWindowId, "WIN_509", ResourceKind::window, "Simulation", 10, 10, 400, 300, 2,
     kControls};
+// clang-format on
 
 }  // namespace nevra

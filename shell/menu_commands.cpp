@@ -12,9 +12,9 @@
 #include "views/control_surface_view.h"
 #include "views/evaluator_window.h"
 #include "views/fidelity_window.h"
+#include "views/simulation_window.h"
 #include "views/surface_2d_view.h"
 #include "views/surface_2d_window.h"
-#include "views/simulation_window.h"
 
 namespace nevra {
 namespace {

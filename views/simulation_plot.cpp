@@ -15,10 +15,8 @@ namespace {
 using namespace simulation_window;
 
 // One colour per state or output, in order, repeating after the last.
-constexpr Color kSeriesColors[] = {{0, 90, 200},  {200, 60, 0},  {0, 140, 60},
-                                   {150, 0, 150}, {170, 120, 0}, {0, 150, 160},
-                                   {120, 70, 30}, {90, 90, 90}};
-
+constexpr Color kSeriesColors[] = {{0, 90, 200},  {200, 60, 0},  {0, 140, 60},  {150, 0, 150},
+                                   {170, 120, 0}, {0, 150, 160}, {120, 70, 30}, {90, 90, 90}};
 
 // The pen of run r (8bit, model, original, ...) in colour c.
 Pen run_pen(std::size_t r, Color c) {
@@ -140,9 +138,7 @@ void draw_cursor(Toolkit& tk, Window win, const PlotArea& area, double t) {
 
 }  // namespace
 
-Color simulation_series_color(std::size_t k) {
-  return kSeriesColors[k % std::size(kSeriesColors)];
-}
+Color simulation_series_color(std::size_t k) { return kSeriesColors[k % std::size(kSeriesColors)]; }
 
 void draw_simulation_plots(Toolkit& tk, Window win, const SimulationResult& result, int cursor) {
   clear_client_area(tk, win);

@@ -12,6 +12,7 @@
 #include "resources/menu_bar.h"
 #include "resources/win_503_evaluator.h"
 #include "support/scripted_toolkit.h"
+#include "support/temp_files.h"
 #include "support/two_rule_example_kb.h"
 #include "toolkit/app.h"
 #include "views/evaluator_window.h"
@@ -277,8 +278,8 @@ TEST_F(Surface2DTest, AChangedKnowledgeBaseIsComputedAgain) {
 
 TEST_F(Surface2DTest, ExportsThePictureAndTheSamples) {
   const Window win = open_x_by_rain();
-  const std::string dir = testing::TempDir() + "surface2d-export";
-  std::filesystem::create_directories(dir);
+  const nevra::testing::TempDir scratch;  // of its own, so parallel runs cannot collide
+  const std::string& dir = scratch.path();
   tk.queue_save_file(FileDialogResult::chosen, dir, "grid.csv");
   tk.press(win, surface_2d_window::kExportCsv);
   std::ifstream csv(dir + "/grid.csv");
@@ -300,7 +301,6 @@ TEST_F(Surface2DTest, ExportsThePictureAndTheSamples) {
   tk.press(win, surface_2d_window::kExportCsv);
   EXPECT_NE(tk.transcript().find("error(\"Cannot write file " + dir + "/missing/grid.csv\")"),
             std::string::npos);
-  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Surface2DTest, AnUnknownControlIsReported) {
