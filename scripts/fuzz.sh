@@ -22,6 +22,7 @@ for h in "${harnesses[@]}"; do
   corpus="$build/corpus/$h" findings="$build/findings/$h" log="$build/fuzz_$h.log"
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings"
+  found=0
   # New inputs go to the first directory only: the tree's corpus stays as
   # it is. Timeouts and memory blow-ups count as findings.
   # fuzzylite's own leaks on malformed designs are suppressed (lsan.supp).
@@ -30,11 +31,12 @@ for h in "${harnesses[@]}"; do
       -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0 -timeout=10 -rss_limit_mb=2048 \
       -max_len=16384 -dict="$root/tests/fuzz/knowledge_base.dict" -artifact_prefix="$findings/" \
       "$corpus" "$root/tests/fuzz/corpus" "$root/tests/fuzz/regressions" >"$log" 2>&1); then
-    status=1
+    found=1
   fi
-  if ls "$findings" | grep -q .; then status=1; fi
+  if ls "$findings" | grep -q .; then found=1; fi
+  [ "$found" = 0 ] || status=1
   execs="$(grep -oE '^#[0-9]+' "$log" | tail -1 | tr -d '#')"
-  if [ "$status" = 0 ]; then result="nothing found"; else result="FOUND A FAULT, see $log and $findings"; fi
+  if [ "$found" = 0 ]; then result="nothing found"; else result="FOUND A FAULT, see $log and $findings"; fi
   printf 'fuzz: %-18s %12s executions in %ss: %s\n' "$h" "${execs:-0}" "$seconds" "$result"
 done
 exit "$status"
