@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "interop/float_model.h"
@@ -58,12 +59,23 @@ std::optional<Trapezoid> discrete_trapezoid(const fl::Discrete& d, double min, d
   return tidy(p, min, max);
 }
 
+// The fit's inner loop is arithmetic, not branches worth a fuzzer's
+// attention: left out of coverage, the fuzzing build runs it at full speed.
+#if defined(__clang__)
+#define NEVRA_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define NEVRA_NO_COVERAGE
+#endif
+
 // The largest difference between the samples and the edge that climbs from
-// 0 at `from` to 1 at `to` (rising) or falls likewise.
-double edge_error(const std::vector<double>& xs, const std::vector<double>& ys, std::size_t begin,
-                  std::size_t end, double from, double to, bool rising) {
+// 0 at `from` to 1 at `to` (rising) or falls likewise. Stops as soon as it
+// reaches `bound`: the search only wants errors below its best so far.
+NEVRA_NO_COVERAGE double edge_error(const std::vector<double>& xs, const std::vector<double>& ys,
+                                    std::size_t begin, std::size_t end, double from, double to,
+                                    bool rising,
+                                    double bound = std::numeric_limits<double>::infinity()) {
   double worst = 0;
-  for (std::size_t k = begin; k < end; ++k) {
+  for (std::size_t k = begin; k < end && worst < bound; ++k) {
     double g;
     if (rising)
       g = xs[k] >= to ? 1 : xs[k] <= from ? 0 : (xs[k] - from) / (to - from);
@@ -87,7 +99,7 @@ std::pair<double, double> fit_edge(const std::vector<double>& xs, const std::vec
     for (int i = 0; i <= kSearchSteps; ++i)
       for (int j = i; j <= kSearchSteps; ++j) {
         const double from = span_lo + i * step, to = span_lo + j * step;
-        const double e = edge_error(xs, ys, begin, end, from, to, rising);
+        const double e = edge_error(xs, ys, begin, end, from, to, rising, best);
         if (e < best) best = e, best_from = from, best_to = to;
       }
     const double centre = (best_from + best_to) / 2,
