@@ -31,9 +31,9 @@ TEST(ParallelRows, HandsEveryRowOutExactlyOnce) {
   struct Case {
     int rows, threads, min_rows;
   };
-  for (const Case c : {Case{0, 4, 1}, Case{1, 8, 1}, Case{7, 3, 1}, Case{255, 8, 1},
-                       Case{255, 1, 1}, Case{1000, 0, 1}, Case{5000, 3, 2048},
-                       Case{100, 8, 2048}, Case{65025, 16, 1}}) {
+  for (const Case c :
+       {Case{0, 4, 1}, Case{1, 8, 1}, Case{7, 3, 1}, Case{255, 8, 1}, Case{255, 1, 1},
+        Case{1000, 0, 1}, Case{5000, 3, 2048}, Case{100, 8, 2048}, Case{65025, 16, 1}}) {
     const std::vector<int> counts = rows_visited(c.rows, c.threads, c.min_rows);
     for (int r = 0; r < c.rows; ++r)
       ASSERT_EQ(counts[r], 1) << c.rows << " rows on " << c.threads << " threads, row " << r;
