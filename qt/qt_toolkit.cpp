@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "qt/client_area.h"
+#include "qt/fatal_messages.h"
 #include "qt/frames.h"
 #include "qt/qt_text.h"
 
@@ -28,9 +29,10 @@ void configure_qt_application(QApplication& app) {
   QApplication::setQuitOnLastWindowClosed(false);
 }
 
-QtToolkit::QtToolkit() = default;
+QtToolkit::QtToolkit() { set_fatal_box_toolkit(this); }
 
 QtToolkit::~QtToolkit() {
+  leave_fatal_box_toolkit(this);
   // Windows still open (a test that did not close them) go without
   // events: their handlers may already be gone.
   for (auto& [handle, n] : nodes_)

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "files/version.h"
+#include "qt/fatal_messages.h"
 #include "qt/qt_toolkit.h"
 #include "shell/application.h"
 #include "shell/start_arguments.h"
@@ -22,6 +23,9 @@ int main(int argc, char** argv) {
     default:
       break;
   }
+  // A display that cannot be opened, and any later fatal error of Qt's, end
+  // with the toolkit's fatal box (or its text, when no box can be shown).
+  nevra::route_qt_fatal_messages();
   QApplication app(argc, argv);  // takes Qt's own options out of argv
   const StartArguments start =
       nevra::parse_start_arguments(std::span<const char* const>(argv + 1, argv + argc));

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "qt/fatal_messages.h"
 #include "qt/qt_test_support.h"
 
 namespace nevra::qt_test {
@@ -110,6 +111,25 @@ TEST(FatalTest, ShowsTheBoxThenEnds) {
         tk.fatal("Internal XVT Error: 3-17");
       },
       ::testing::ExitedWithCode(EXIT_FAILURE), "Internal XVT Error: 3-17");
+}
+
+// A fatal message of Qt's gives its reason on the terminal, then the fatal
+// box with the toolkit's text, then the failure status (not an abort).
+TEST(FatalTest, QtFatalMessagesEndThroughTheBox) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        app();
+        route_qt_fatal_messages();
+        QtToolkit tk;
+        when_modal("fatal", [](QWidget* box) {
+          std::fputs(static_cast<QMessageBox*>(box)->text().toUtf8().constData(), stderr);
+          static_cast<QMessageBox*>(box)->buttons().first()->click();
+        });
+        qFatal("lost the display connection");
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE),
+      "nevra: lost the display connection\n.*Internal XVT Error: 3-17");
 }
 
 TEST_F(BoxesTest, ChangingTheDirectoryChangesTheDefault) {
