@@ -10,11 +10,14 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 build="${NEVRA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 jobs="${NEVRA_FUZZ_JOBS:-4}"
+# AddressSanitizer makes the design importers' harnesses three to four times
+# slower; a long run may leave it out (and replay its corpus with it after).
+sanitizers="${NEVRA_FUZZ_SANITIZERS:-address,undefined,float-cast-overflow}"
 harnesses=(fuzzy_system_file knb_file read_write_read fis fcl fll)
 
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNEVRA_FUZZ=ON -DNEVRA_BUILD_TESTS=OFF \
-  -DNEVRA_BUILD_GUI=OFF -DNEVRA_BUILD_BENCH=OFF >/dev/null
+  -DNEVRA_BUILD_GUI=OFF -DNEVRA_BUILD_BENCH=OFF -DNEVRA_FUZZ_SANITIZERS="$sanitizers" >/dev/null
 cmake --build "$build" -j "$jobs" --target nevra_fuzzers >/dev/null
 
 status=0
