@@ -78,9 +78,20 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
       axis_columns[num_axis_columns++] = all_columns_[n];
   Strengths strengths;
   alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
+  // Only the axis input's grades change from sample to sample, and on the
+  // flat stretches of its membership functions they repeat: a sample whose
+  // grades equal the previous one's has its output too.
+  std::uint64_t previous_grades = 0;
   for (int s = 0; s < kSurfaceSamples; ++s) {
     engine_kernels::fuzzify_input(inputs_, axis_input, static_cast<ScaledValue>(s), grades,
                                   tables[axis_input]);
+    std::uint64_t axis_grades;  // the table's first eight bytes: one grade per function
+    std::memcpy(&axis_grades, tables[axis_input], sizeof axis_grades);
+    if (s > 0 && axis_grades == previous_grades) {
+      samples[s] = samples[s - 1];
+      continue;
+    }
+    previous_grades = axis_grades;
     kernel_set_.strengths(rules_, tables, axis_columns, num_axis_columns, base.lanes, strengths);
     accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
     samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
