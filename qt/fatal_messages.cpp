@@ -56,6 +56,8 @@ void route_qt_fatal_messages() {
 
 void set_fatal_box_toolkit(QtToolkit* tk) { fatal_box_toolkit.store(tk); }
 
-void leave_fatal_box_toolkit(QtToolkit* tk) { fatal_box_toolkit.compare_exchange_strong(tk, nullptr); }
+void leave_fatal_box_toolkit(QtToolkit* tk) {
+  fatal_box_toolkit.compare_exchange_strong(tk, nullptr);
+}
 
 }  // namespace nevra

@@ -51,9 +51,8 @@ TEST(OwnedWindowsTest, StayAboveTheTaskWindowWhereTheUserPutThem) {
         ++k;
       }
       // A box over everything, then a click on the task window.
-      when_modal("note", [](QWidget* box) {
-        static_cast<QMessageBox*>(box)->buttons().first()->click();
-      });
+      when_modal("note",
+                 [](QWidget* box) { static_cast<QMessageBox*>(box)->buttons().first()->click(); });
       tk.note("A box over the windows");
       task->activateWindow();
       task->raise();
