@@ -1,6 +1,6 @@
 // The Edit Input Membership Functions window: the bounds of a typed point,
-// dragging and scrolling with exclusive-or redraws, the hit test, the grid
-// rows, the axis values, Store and Close.
+// dragging and scrolling with exclusive-or redraws, the hit test and the
+// markers, the grid rows, the units, the axis values, Store and Close.
 #include <gtest/gtest.h>
 
 #include "editors/membership_function_window.h"
@@ -145,11 +145,18 @@ TEST_F(InputMfTest, ScrollingMovesTheSelectedPointByLinesAndPages) {
     EXPECT_EQ(tk.text(win, kValue), std::to_string(c.step));
     tk.scroll(win, kScroll, ScrollAction::line_down);
     EXPECT_EQ(tk.text(win, point_field(0, 0)), std::to_string(c.step + 1));
+    tk.scroll(win, kScroll, ScrollAction::line_up);
+    tk.scroll(win, kScroll, ScrollAction::line_up);
+    EXPECT_EQ(tk.text(win, point_field(0, 0)), std::to_string(c.step - 1));
+    EXPECT_EQ(tk.text(win, kValue), std::to_string(c.step - 1));
+    EXPECT_EQ(tk.scroll_pos(win, kScroll), c.step - 1);
     tk.scroll(win, kScroll, ScrollAction::thumb_track, c.points[1] + 5);  // clamped to P2
     EXPECT_EQ(tk.text(win, kValue), std::to_string(c.points[1]));
     tk.scroll(win, kScroll, ScrollAction::page_up);
     tk.scroll(win, kScroll, ScrollAction::thumb, -3);
     EXPECT_EQ(tk.scroll_pos(win, kScroll), 0);
+    tk.scroll(win, kScroll, ScrollAction::line_up);
+    EXPECT_EQ(tk.text(win, kValue), "0") << "clamped at the minimum";
     tk.press(win, kClose);
   }
 }
@@ -256,6 +263,29 @@ TEST_F(InputMfHitTest, HiddenSlotsCannotBeHit) {
   EXPECT_EQ(press_selects(106, 135), point_field(0, 3)) << "slot 2's stale P1 lies at 106";
 }
 
+// The marker of P1 and P4 sits on the bottom row of the plot (y 130..138),
+// that of P2 and P3 on the top row (y 10..18), each in the band where a
+// press grabs its point: a press on a marker's middle selects its point.
+TEST_F(InputMfHitTest, EachPointsMarkerSitsInTheRowWhereAPressGrabsIt) {
+  const struct {
+    int point;
+    int top;
+  } cases[] = {{0, 130}, {1, 10}, {2, 10}, {3, 130}};
+  const int second[] = {46, 60, 70, 80};  // the second function's points
+  for (const auto& c : cases) {
+    SCOPED_TRACE("P" + std::to_string(c.point + 1));
+    const int x = 20 + 2 * second[c.point];
+    tk.clear_log();
+    tk.focus(win, point_field(1, c.point));
+    const std::string marker = "draw_rect(WIN_501,(" + std::to_string(x - 4) + "," +
+                               std::to_string(c.top) + "," + std::to_string(x + 4) + "," +
+                               std::to_string(c.top + 8) + "))";
+    EXPECT_NE(tk.transcript().find(marker), std::string::npos) << marker;
+    tk.focus(win, point_field(0, 0));
+    EXPECT_EQ(press_selects(x, c.top + 4), point_field(1, c.point));
+  }
+}
+
 TEST_F(InputMfTest, DragAndReturnRestoresEveryPixel) {
   add_input("x", 0, 100, {{20, 40, 60, 80}, {0, 0, 30, 60}});
   const Window win = open();
@@ -291,6 +321,28 @@ TEST_F(InputMfTest, CreationClampsTheShownValueButNotTheStoredPoint) {
   EXPECT_EQ(tk.selection(win, kSelector), 0);
 }
 
+// The units shown are those of the input on display, after every change
+// of input and after a refused one.
+TEST_F(InputMfTest, TheUnitsFollowTheChosenInput) {
+  add_input("a", 0, 100, {{20, 40, 60, 80}});
+  add_input("b", 0, 100, {{20, 40, 60, 80}});
+  add_input("c", 0, 100, {{20, 40, 60, 80}});
+  kb.set_input_units(1, "cm");
+  kb.set_input_units(2, "K");
+  const Window win = open();
+  const struct {
+    int chosen;
+    const char* units;
+  } steps[] = {{1, "cm"}, {2, "K"}, {0, "mm"}, {2, "K"}, {1, "cm"}};
+  for (const auto& step : steps) {
+    tk.choose(win, kSelector, step.chosen);
+    EXPECT_EQ(tk.text(win, kUnits), step.units) << "input " << step.chosen;
+  }
+  tk.type(win, name_field(0), "two words");
+  tk.choose(win, kSelector, 2);  // refused: input b stays on display
+  EXPECT_EQ(tk.text(win, kUnits), "cm");
+}
+
 TEST_F(InputMfTest, StoreWritesEveryInputAndRecomputesTheEncoding) {
   add_input("a", 0, 100, {{20, 40, 60, 80}});
   add_input("b", 0, 200, {{0, 50, 100, 150}, {100, 120, 140, 200}});
@@ -317,6 +369,39 @@ TEST_F(InputMfTest, StoreWritesEveryInputAndRecomputesTheEncoding) {
       for (int f = 0; f < 4; ++f)
         EXPECT_EQ(kb.input_mf_scaled(i, m, f), encode_input_mf(kb, i, m, f)) << i << m << f;
   EXPECT_EQ(kb.input_mf_scaled(0, 0, 0), 54);  // 21 of 0..100
+}
+
+// Store writes the whole working copy: the hidden membership functions of
+// an input as they were when the window opened, even if the knowledge base
+// changed since, and the cleared state into every input slot not in use.
+TEST_F(InputMfTest, StoreWritesAllEightSlotsOfEveryInput) {
+  add_input("a", 0, 100, {{0, 10, 20, 30}, {10, 20, 30, 40}, {20, 30, 40, 50}});
+  for (int m = 3; m < kMaxInputMfs; ++m) {  // hidden functions of a
+    kb.set_input_mf_name(0, m, "Hidden" + std::to_string(m));
+    for (int k = 0; k < 4; ++k) kb.set_input_mf_point(0, m, k, static_cast<std::int16_t>(m + k));
+  }
+  for (int i = 1; i < kMaxInputs; ++i)  // stale inputs beyond the count
+    for (int m = 0; m < kMaxInputMfs; ++m) {
+      kb.set_input_mf_name(i, m, "Stale");
+      for (int k = 0; k < 4; ++k) kb.set_input_mf_point(i, m, k, 77);
+    }
+  const KnowledgeBase opened = kb;
+  const Window win = open();
+  for (int m = 3; m < kMaxInputMfs; ++m) {  // another window changes them meanwhile
+    kb.set_input_mf_name(0, m, "Later");
+    kb.set_input_mf_point(0, m, 3, 99);
+  }
+  tk.press(win, kStore);
+  for (int m = 0; m < kMaxInputMfs; ++m) {
+    EXPECT_STREQ(kb.input_mf_name(0, m), opened.input_mf_name(0, m)) << m;
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(kb.input_mf_point(0, m, k), opened.input_mf_point(0, m, k)) << m << k;
+  }
+  for (int i = 1; i < kMaxInputs; ++i)
+    for (int m = 0; m < kMaxInputMfs; ++m) {
+      EXPECT_STREQ(kb.input_mf_name(i, m), "~") << i << m;
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(kb.input_mf_point(i, m, k), 0) << i << m << k;
+    }
 }
 
 TEST_F(InputMfTest, CloseLeavesTheKnowledgeBaseAndItsFlag) {

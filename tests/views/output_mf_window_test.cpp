@@ -125,6 +125,46 @@ TEST_F(OutputMfTest, StoreWritesBothOutputsAndRecomputesTheirPositions) {
   EXPECT_EQ(kb.output_mf_point(0, 1, 0), 50);
 }
 
+TEST_F(OutputMfTest, TheUnitsFollowTheChosenOutput) {
+  kb.set_output_units(1, "A");
+  const Window win = open();
+  for (const auto& [chosen, units] : {std::pair(1, "A"), std::pair(0, "V"), std::pair(1, "A")}) {
+    tk.choose(win, kSelector, chosen);
+    EXPECT_EQ(tk.text(win, kUnits), units) << "output " << chosen;
+  }
+}
+
+// Store writes the whole working copy: the hidden singletons of an output
+// as they were when the window opened, even if the knowledge base changed
+// since, and the cleared state into every output slot not in use.
+TEST_F(OutputMfTest, StoreWritesAllEightSlotsOfEveryOutput) {
+  for (int m = 3; m < kMaxOutputMfs; ++m) {  // hidden singletons of y
+    kb.set_output_mf_name(0, m, "Hidden" + std::to_string(m));
+    kb.set_output_mf_point(0, m, 0, static_cast<std::int16_t>(10 * m));
+  }
+  for (int o = 2; o < kMaxOutputs; ++o)  // stale outputs beyond the count
+    for (int m = 0; m < kMaxOutputMfs; ++m) {
+      kb.set_output_mf_name(o, m, "Stale");
+      kb.set_output_mf_point(o, m, 0, 77);
+    }
+  const KnowledgeBase opened = kb;
+  const Window win = open();
+  for (int m = 3; m < kMaxOutputMfs; ++m) {  // another window changes them meanwhile
+    kb.set_output_mf_name(0, m, "Later");
+    kb.set_output_mf_point(0, m, 0, 99);
+  }
+  tk.press(win, kStore);
+  for (int m = 0; m < kMaxOutputMfs; ++m) {
+    EXPECT_STREQ(kb.output_mf_name(0, m), opened.output_mf_name(0, m)) << m;
+    EXPECT_EQ(kb.output_mf_point(0, m, 0), opened.output_mf_point(0, m, 0)) << m;
+  }
+  for (int o = 2; o < kMaxOutputs; ++o)
+    for (int m = 0; m < kMaxOutputMfs; ++m) {
+      EXPECT_STREQ(kb.output_mf_name(o, m), "~") << o << m;
+      EXPECT_EQ(kb.output_mf_point(o, m, 0), 0) << o << m;
+    }
+}
+
 TEST_F(OutputMfTest, CloseLeavesTheKnowledgeBaseAndItsFlag) {
   const KnowledgeBase before = kb;
   const Window win = open();
