@@ -5,10 +5,16 @@
 
 #include <string>
 
+#include "codegen/ansi_c_generator.h"
+#include "codegen/asm_generators.h"
+#include "files/fuzzy_system_file.h"
+#include "files/knb_file.h"
+#include "files/print_file.h"
 #include "resources/menu_bar.h"
 #include "shell/file_choosers.h"
 #include "shell/knowledge_base_lifecycle.h"
 #include "shell_fixture.h"
+#include "support/captured_output.h"
 #include "support/two_rule_example_kb.h"
 
 namespace nevra {
@@ -110,12 +116,65 @@ TEST_F(RealFormatsTest, ACFileWithoutTheAlgorithmIsWrittenWithANote) {
   EXPECT_FALSE(read_file(dir.file("Fuzzy.c")).empty());
 }
 
-TEST_F(RealFormatsTest, EveryWriterProducesItsFile) {
-  for (const OutputTarget& kind : output_targets()) {
-    SCOPED_TRACE(kind.default_name);
-    tk.queue_save_file(kChosen, dir.path(), kind.default_name);
-    EXPECT_EQ(run_save_chooser(app, kind.kind), 0);
-    EXPECT_FALSE(read_file(dir.file(kind.default_name)).empty());
+// What each save kind must write, from writers called directly, and the
+// menu item (by the label the user sees) that asks for it. Both the item
+// and the save chooser of the kind must write exactly these bytes, so a
+// menu item, a command or a table row that reaches another writer fails.
+struct KindOracle {
+  int kind;
+  const char* menu_item;  // nullptr: no menu item asks for this kind
+  std::string (*expected)(const KnowledgeBase& kb, const std::string& alg);
+};
+
+template <int (*Writer)(std::FILE*, const KnowledgeBase&)>
+std::string written(const KnowledgeBase& kb, const std::string&) {
+  return testing::written_by([&](std::FILE* out) { return Writer(out, kb); });
+}
+
+std::string c_file(const KnowledgeBase& kb, const std::string& alg) {
+  return ansi_c_data_text(kb) + alg;
+}
+
+// clang-format off
+const KindOracle kKindOracles[] = {
+    {kFuzzySystemKind, "&Save As ...",          written<write_fuzzy_system_file>},
+    {kKnbKind,         nullptr,                 written<write_knb_file>},
+    {kPrintKind,       "Crea&te Text File ...", written<write_print_file>},
+    {kVardaKind,       "VARDA ...",             written<write_varda_asm>},
+    {kTolmaKind,       "TOLMA ...",             written<write_tolma_asm>},
+    {kSerinKind,       "SERIN ...",             written<write_serin_asm>},
+    {kKadexKind,       "KADEX ...",             written<write_kadex_asm>},
+    {kPiralKind,       nullptr,                 written<write_piral_asm>},
+    {kAnsiCKind,       "ANSI C ...",            c_file},
+    {kQxTemplateKind,  "Template ...",          written<write_qx_template>},
+};
+// clang-format on
+
+int command_of_menu_item(const std::string& label) {
+  for (const MenuDef& menu : menu_bar())
+    for (const MenuItemDef& item : menu.items)
+      if (item.text != nullptr && label == item.text) return item.id;
+  return 0;
+}
+
+TEST_F(RealFormatsTest, EachSaveKindAndItsMenuItemWriteTheirOwnFormat) {
+  ASSERT_EQ(std::size(kKindOracles), output_targets().size());
+  const std::string alg = "/* the algorithm */\n";
+  write_file(dir.file("Fuzzy.alg"), alg);
+  for (const KindOracle& row : kKindOracles) {
+    const OutputTarget* target = find_target_of_kind(output_targets(), row.kind);
+    ASSERT_NE(target, nullptr) << row.kind;
+    SCOPED_TRACE(target->default_name);
+    const std::string expected = row.expected(*app.kb, alg);
+    tk.queue_save_file(kChosen, dir.path(), "by-kind");
+    EXPECT_EQ(run_save_chooser(app, row.kind), 0);
+    EXPECT_EQ(read_file(dir.file("by-kind")), expected);
+    if (row.menu_item == nullptr) continue;
+    const int command = command_of_menu_item(row.menu_item);
+    ASSERT_NE(command, 0) << row.menu_item;
+    tk.queue_save_file(kChosen, dir.path(), "by-menu");
+    tk.command(command);
+    EXPECT_EQ(read_file(dir.file("by-menu")), expected) << row.menu_item;
   }
   EXPECT_EQ(tk.transcript_of("error("), "");
 }
