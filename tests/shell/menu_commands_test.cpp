@@ -56,6 +56,43 @@ TEST_F(MenuCommandTest, CloseClearsWithoutANote) {
   EXPECT_EQ(app.kb->num_rules, 0);
 }
 
+// Each Edit and Evaluate command opens its own dialog or window, and only
+// that one: a command that opens its neighbour's (the output fields for
+// Crisp Inputs, say) fails here. A modal dialog gets a script only when it
+// is the one expected, which closes it at once.
+TEST_F(MenuCommandTest, EachEditorAndViewCommandOpensItsOwnResource) {
+  struct Row {
+    int command;
+    int res_id;
+    bool modal;
+    const char* opened;
+  };
+  // clang-format off
+  const Row rows[] = {
+      {kCmdCrispInputs,      101, true,  "create_res_dialog(DLG_101)\n"},
+      {kCmdCrispOutputs,     102, true,  "create_res_dialog(DLG_102)\n"},
+      {kCmdInputMfs,         501, false, "create_res_window(WIN_501)\n"},
+      {kCmdOutputMfs,        502, false, "create_res_window(WIN_502)\n"},
+      {kCmdRules,            103, true,  "create_res_dialog(DLG_103)\n"},
+      {kCmdEvaluator,        503, false, "create_res_window(WIN_503)\n"},
+      {kCmdControlSurface,   105, true,  "create_res_dialog(DLG_105)\n"},
+      {kCmdControlSurface2D, 115, true,  "create_res_dialog(DLG_115)\n"},
+      {kCmdFidelityReport,   520, false, "create_res_window(WIN_520)\n"},
+      {kCmdSimulate,         509, false, "create_res_window(WIN_509)\n"},
+  };
+  // clang-format on
+  app.kb->num_inputs = 2;  // the two-input surface opens on no less
+  app.kb->num_outputs = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.opened);
+    if (row.modal) tk.queue_dialog(row.res_id, [](ScriptedToolkit&, Window) {});
+    tk.clear_log();
+    tk.command(row.command);
+    EXPECT_EQ(tk.transcript_of("create_res_"), row.opened);
+    if (!row.modal) tk.close_window(tk.find(row.res_id));
+  }
+}
+
 // Every item of the menu bar reaches a command of its own. Dialogs and
 // file dialogs get scripted answers that close or cancel them at once.
 TEST(MenuBar, EveryItemIsHandled) {
