@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "resources/win_503_evaluator.h"
 #include "views_fixture.h"
 
@@ -237,6 +240,95 @@ TEST_F(EvaluatorTest, PageStepIsATenthOfTheRangeButAtLeastOne) {
     tk.scroll(win, kCrispScroll, ScrollAction::line_up);
     EXPECT_EQ(app.inference.crisp_inputs[0], c.min) << "clamped at the minimum";
     tk.press(win, kClose);
+  }
+}
+
+// Three inputs of different ranges: the page step is a tenth of the range
+// of the input on display, whichever was shown before it.
+TEST_F(EvaluatorTest, PageStepFollowsTheSelectedInputsRange) {
+  add_input("a", 0, 100, {{0, 0, 100, 100}});
+  add_input("b", -1000, 1000, {{-1000, -1000, 1000, 1000}});
+  add_input("c", 0, 9, {{0, 0, 9, 9}});
+  add_output("y", 0, 100, {50});
+  for (int i = 0; i < 3; ++i) app.inference.crisp_inputs[i] = kb.input_min(i);
+  const Window win = open();
+  const struct { int input, after_page_down; } cases[] = {{1, -800}, {2, 1}, {0, 10}, {1, -600}};
+  for (const auto& c : cases) {
+    tk.choose(win, kInputSelector, c.input);
+    tk.scroll(win, kCrispScroll, ScrollAction::page_down);
+    EXPECT_EQ(app.inference.crisp_inputs[c.input], c.after_page_down) << "input " << c.input;
+    EXPECT_EQ(tk.text(win, kCrispIn), std::to_string(c.after_page_down)) << "input " << c.input;
+  }
+  EXPECT_EQ(app.inference.crisp_inputs[0], 10) << "only the selected input moves";
+  EXPECT_EQ(app.inference.crisp_inputs[2], 1);
+}
+
+// With the second input, the second output and the third rule on display,
+// every change of the crisp value shows their texts, not those of the
+// first input, output or rule (which read differently here: input a's MF
+// is 1.0 throughout, output y stays at 20, rule 1 fires fully).
+class EvaluatorSelectionTest : public EvaluatorTest {
+ protected:
+  EvaluatorSelectionTest() {
+    add_input("a", 0, 100, {{0, 0, 100, 100}});
+    add_input("b", -1000, 1000, {{-1000, -1000, -500, 500}, {-500, 500, 1000, 1000}});
+    add_output("y", 0, 100, {20, 80});
+    add_output("z", -10, 10, {-8, 8});
+    add_rule(antecedent_code(0, 0), consequent_code(0, 0));  // IF a IS MF1 THEN y IS S1
+    add_rule(antecedent_code(1, 0), consequent_code(1, 0));  // IF b IS MF1 THEN z IS S1
+    add_rule(antecedent_code(1, 1), consequent_code(1, 1));  // IF b IS MF2 THEN z IS S2
+    app.inference.crisp_inputs[0] = 50;
+    win = open();
+    tk.choose(win, kInputSelector, 1);
+    tk.choose(win, kOutputSelector, 1);
+    tk.choose(win, kRuleList, 6);  // the number line of rule 3
+  }
+  void add_rule(std::int16_t ant, std::int16_t con) {
+    const int r = kb.num_rules++;
+    kb.num_rule_ants[r] = 1;
+    kb.num_rule_cons[r] = 1;
+    kb.set_rule_ant(r, 0, ant);
+    kb.set_rule_con(r, 0, con);
+  }
+  Window win = Window::none;
+};
+
+TEST_F(EvaluatorSelectionTest, AChangeShowsTheSelectedInputOutputAndRule) {
+  struct Case {
+    const char* how;
+    std::function<void()> change;
+    const char *crisp_in, *in_grades[2], *out_grades[2], *crisp_out, *rule_strength;
+  };
+  const Case cases[] = {
+      {"scrolled to 200",
+       [this] { tk.scroll(win, kCrispScroll, ScrollAction::thumb, 200); },
+       "200",
+       {"0.3", "0.7"},
+       {"0.3", "0.7"},
+       "3",
+       "0.7"},
+      {"set by another window to -1000",
+       [this] {
+         app.inference.crisp_inputs[1] = -1000;
+         app.refresh_evaluator();
+       },
+       "-1000",
+       {"1.0", "0.0"},
+       {"1.0", "0.0"},
+       "-8",
+       "0.0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.change();
+    EXPECT_EQ(tk.text(win, kCrispIn), c.crisp_in);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(tk.text(win, kInGrade + k), c.in_grades[k]) << "input MF " << k;
+      EXPECT_EQ(tk.text(win, kOutGrade + k), c.out_grades[k]) << "output MF " << k;
+    }
+    EXPECT_EQ(tk.text(win, kCrispOut), c.crisp_out);
+    EXPECT_EQ(tk.text(win, kRuleStrength), c.rule_strength);
+    EXPECT_EQ(app.inference.crisp_inputs[0], 50) << "input a keeps its value";
   }
 }
 
