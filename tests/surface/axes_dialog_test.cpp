@@ -135,12 +135,37 @@ TEST_F(SurfaceTest, OpeningTheDialogClearsAnEarlierCancel) {
   EXPECT_NE(tk.find(kSurfaceWindowId), Window::none);
 }
 
+// The axes chosen at one opening do not carry over: lists left without a
+// selection at the next opening mean the first input and the first output.
+TEST_F(SurfaceTest, EachOpeningStartsFromTheFirstInputAndOutput) {
+  add_three_of_each();
+  queue_axes(2, 1);
+  for (int q = 0; q < 4; ++q) queue_constant("0");
+  open_control_surface(app);
+  ASSERT_EQ(app.surface.plotted_input, 2);
+  ASSERT_EQ(app.surface.plotted_output, 1);
+
+  asked.clear();
+  queue_axes(-1, -1);
+  for (int q = 0; q < 4; ++q) queue_constant("0");
+  open_control_surface(app);
+  EXPECT_EQ(asked_names(), (Names{"load", "temp", "fan", "alarm"}));
+  EXPECT_EQ(app.surface.plotted_input, 0);
+  EXPECT_EQ(app.surface.plotted_output, 0);
+}
+
 // Cancel and the close box leave without asking or computing anything.
 TEST_F(SurfaceTest, CancelAndCloseOfTheAxesDialogDoNothing) {
   add_three_of_each();
   const ScriptedToolkit::DialogDriver leave[] = {
-      [](ScriptedToolkit& t, Window dlg) { t.press(dlg, surface_axes::kCancel); },
-      [](ScriptedToolkit& t, Window dlg) { t.send(dlg, Event::of(EventKind::close)); },
+      [](ScriptedToolkit& t, Window dlg) {
+        t.press(dlg, surface_axes::kCancel);
+        EXPECT_FALSE(t.is_open(dlg));
+      },
+      [](ScriptedToolkit& t, Window dlg) {
+        t.send(dlg, Event::of(EventKind::close));
+        EXPECT_FALSE(t.is_open(dlg));  // the handler closes it, not the driver's end
+      },
   };
   for (const auto& driver : leave) {
     app.surface.surface.fill(7);
