@@ -306,6 +306,36 @@ TEST_F(RuleEditor, AndAndThenOkMakesThreeAntecedentsAndOneConsequent) {
   EXPECT_EQ(kb.rule_con(1, 0), 0x89);
 }
 
+// The label before the selectors names the connective of the next term,
+// on the consequent side as on the antecedent side.
+TEST_F(RuleEditor, TheConnectiveLabelFollowsEveryTermOnBothSides) {
+  const struct {
+    int variable, mf, button;
+    const char* label;
+  } steps[] = {
+      {1, 0, ar::kAnd, "AND"},
+      {0, 2, ar::kThen, "THEN"},
+      {1, 1, ar::kAnd, "AND"},
+      {0, 0, ar::kAnd, "AND"},
+  };
+  tk.queue_dialog(104, [&](ScriptedToolkit& t, Window d) {
+    EXPECT_EQ(t.text(d, ar::kConnective), "IF");
+    for (const auto& step : steps) {
+      pick(t, d, step.variable, step.mf);
+      t.press(d, step.button);
+      EXPECT_EQ(t.text(d, ar::kConnective), step.label)
+          << "after the term " << step.variable << "," << step.mf;
+    }
+    EXPECT_EQ(t.lines(d, ar::kRuleLines), (Lines{"1", "IF Rate IS Slow", "AND Error IS Pos",
+                                                 "THEN Pump IS On", "AND Valve IS Shut"}));
+    t.press(d, ar::kCancel);
+  });
+  run([](ScriptedToolkit& t, Window d) {
+    t.press(d, er::kAddRule);
+    t.press(d, er::kCancel);
+  });
+}
+
 TEST_F(RuleEditor, ThenThenOkMakesOneAntecedentAndOneConsequentStoredAsTheirCodes) {
   kb.num_output_mfs[2] = 2;  // give Fan its two functions
   tk.queue_dialog(104, [](ScriptedToolkit& t, Window d) {
@@ -430,6 +460,74 @@ TEST_F(RuleEditor, RulesAddedWithoutAClickInBetweenAllReachTheList) {
     t.press(d, er::kOk);
   });
   EXPECT_EQ(kb.num_rules, 4);
+}
+
+// ---- Leaving the dialogs ----
+
+// The two ways out that commit nothing: Cancel and the window's close box.
+// The dialog's own handler must close it at once.
+const Driver kLeaveBy[] = {
+    [](ScriptedToolkit& t, Window d) { t.press(d, er::kCancel); },  // both dialogs' id 2
+    [](ScriptedToolkit& t, Window d) { t.send(d, Event::of(EventKind::close)); },
+};
+static_assert(er::kCancel == ar::kCancel);
+
+TEST_F(RuleEditor, CancelAndTheCloseBoxOfEditRulesLeaveTheRulesAndTheFlag) {
+  add_numbered_rules(kb, 3);
+  const KnowledgeBase before = kb;
+  for (const Driver& leave : kLeaveBy) {
+    tk.queue_dialog(104, [](ScriptedToolkit& t, Window d) {
+      pick(t, d, 1, 0);
+      t.press(d, ar::kThen);
+      pick(t, d, 0, 1);
+      t.press(d, ar::kOk);
+    });
+    run([&](ScriptedToolkit& t, Window d) {
+      t.press(d, er::kAddRule);
+      t.press(d, er::kDeleteRule);
+      leave(t, d);
+      EXPECT_FALSE(t.is_open(d));
+    });
+    EXPECT_TRUE(kb == before);
+    EXPECT_EQ(kb.modified, 0);
+  }
+}
+
+// Left halfway through, Add Rule adds nothing, and the next Add Rule
+// builds its own rule in the same slot.
+TEST_F(RuleEditor, CancelAndTheCloseBoxOfAddRuleAddNoRule) {
+  add_numbered_rules(kb, 1);
+  const KnowledgeBase before = kb;
+  for (const Driver& leave : kLeaveBy) {
+    kb = before;
+    tk.queue_dialog(104, [&](ScriptedToolkit& t, Window d) {
+      pick(t, d, 1, 2);
+      t.press(d, ar::kAnd);
+      t.press(d, ar::kThen);
+      pick(t, d, 1, 1);
+      t.press(d, ar::kAnd);  // OK is enabled: the rule could be finished
+      leave(t, d);
+      EXPECT_FALSE(t.is_open(d));
+    });
+    tk.queue_dialog(104, [](ScriptedToolkit& t, Window d) {
+      pick(t, d, 0, 2);
+      t.press(d, ar::kThen);
+      pick(t, d, 0, 1);
+      t.press(d, ar::kOk);
+    });
+    run([](ScriptedToolkit& t, Window d) {
+      t.press(d, er::kAddRule);
+      t.choose(d, er::kRuleList, 0);
+      EXPECT_EQ(t.lines(d, er::kRuleList).size(), 3u);
+      t.press(d, er::kAddRule);
+      t.press(d, er::kOk);
+    });
+    ASSERT_EQ(kb.num_rules, 2);
+    EXPECT_EQ(kb.num_rule_ants[1], 1);
+    EXPECT_EQ(kb.num_rule_cons[1], 1);
+    EXPECT_EQ(kb.rule_ant(1, 0), antecedent_code(0, 2));
+    EXPECT_EQ(kb.rule_con(1, 0), consequent_code(0, 1));
+  }
 }
 
 }  // namespace
