@@ -65,6 +65,8 @@ TEST(ScaledDomain, EncodeInputMf) {
       {-10668, -10655, {-10706, -10680, -10660, -10656}, {-744, 0, 157, 3}},
       {0, 255, {-3, 0, 10, 20}, {-2, 85, 10, 26}},
       {7, 7, {7, 7, 7, 7}, {0, 0, 0, 0}},
+      // A zero range scales by 1.0 here; to_scaled's 255 would give -509, 1, 255, 1.
+      {7, 7, {5, 7, 8, 10}, {-1, 128, 1, 128}},
   };
   for (const auto& c : cases) {
     KnowledgeBase kb;
