@@ -65,6 +65,32 @@ std::string guard(std::string_view text) {
   return {};
 }
 
+// fuzzylite's FIS reader makes a membership function of the type named
+// between the first ':' and the next ',' (quotes and brackets left out); a
+// blank type gives it a null term, which it then uses (a crash). The reason
+// for the first such line, or empty.
+std::string fis_term_without_type(std::string_view text) {
+  std::size_t number = 0;
+  while (!text.empty()) {
+    ++number;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = trim_front(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    const std::size_t equals = line.find('=');
+    if (!line.starts_with("MF") || equals == std::string_view::npos) continue;
+    std::string value;
+    for (const char c : line.substr(equals + 1))
+      if (c != '[' && c != ']' && c != '\'') value += c;
+    const std::size_t colon = value.find(':');
+    const std::size_t comma = colon == std::string::npos ? colon : value.find(',', colon + 1);
+    if (comma == std::string::npos) continue;  // fuzzylite refuses it as it is
+    const std::string_view type = std::string_view(value).substr(colon + 1, comma - colon - 1);
+    if (type.find_first_not_of(" \t\r") == std::string_view::npos)
+      return "line " + std::to_string(number) + ": a membership function without a type";
+  }
+  return {};
+}
+
 // fuzzylite appends where in its sources it threw ("{at FisImporter.cpp...}"):
 // of no use to our user.
 std::string fuzzylite_message(const std::string& what) {
@@ -132,6 +158,12 @@ std::unique_ptr<fl::Engine> parse_design(std::string_view text, DesignFormat for
   if (std::string why = guard(text); !why.empty()) {
     *reason = why;
     return nullptr;
+  }
+  if (format == DesignFormat::fis) {
+    if (std::string why = fis_term_without_type(text); !why.empty()) {
+      *reason = why;
+      return nullptr;
+    }
   }
   try {
     std::unique_ptr<fl::Engine> engine(import_with(format, std::string(text)));

@@ -79,6 +79,11 @@ TEST(OriginalDesign, RefusesWithAReason) {
            std::string(100, ')') + " then z is s\n",
        "parentheses nested deeper"},
       {"[System]\n" + std::string(70000, 'x') + "\n", "longer than"},
+      // fuzzylite's FIS reader would use the null term a blank type gives.
+      {"[System]\nNumInputs=0\nNumOutputs=1\n[Output1]\nName='y'\nRange=[0 1]\nNumMFs=1\n"
+       "MF1='a' : '' ,[0]\n",
+       "line 8: a membership function without a type"},
+      {"[System]\n[Output1]\n  MF1 = 'hold 0.1 : ',[0]\n", "line 3: a membership function"},
   };
   for (const Case& c : cases) {
     std::string reason;
