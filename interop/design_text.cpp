@@ -98,14 +98,24 @@ std::string fuzzylite_message(const std::string& what) {
 }
 
 // fuzzylite's FCL reader knows // and # comments but not the (* *) blocks
-// of IEC 61131-7 files: blank them out, keeping the line breaks.
+// of IEC 61131-7 files: blank them out, keeping the line breaks. A "(*"
+// inside a line comment (a unit or a name in our own comments may hold
+// one) starts no block.
 std::string without_block_comments(std::string text) {
-  for (std::size_t at = text.find("(*"); at != std::string::npos; at = text.find("(*", at)) {
-    const std::size_t end = text.find("*)", at + 2);
-    const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
-    for (std::size_t k = at; k < stop; ++k)
-      if (text[k] != '\n') text[k] = ' ';
-    at = stop;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    if (text.compare(at, 2, "//") == 0 || text[at] == '#') {
+      at = text.find('\n', at);
+      if (at == std::string::npos) break;
+    } else if (text.compare(at, 2, "(*") == 0) {
+      const std::size_t end = text.find("*)", at + 2);
+      const std::size_t stop = end == std::string::npos ? text.size() : end + 2;
+      for (std::size_t k = at; k < stop; ++k)
+        if (text[k] != '\n') text[k] = ' ';
+      at = stop;
+      continue;
+    }
+    ++at;
   }
   return text;
 }

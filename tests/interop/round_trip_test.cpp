@@ -78,6 +78,19 @@ TEST(RoundTrip, RandomKnowledgeBasesComeBackTheSame) {
   }
 }
 
+// Units and names go into comments of the exported file: a unit that opens
+// or closes a comment of the format must stay inside its own.
+TEST(RoundTrip, UnitsThatLookLikeCommentsComeBackTheSame) {
+  for (const char* units : {"m(*", "*)", "(*x*)", "//", "#", "{"}) {
+    KnowledgeBase kb = example("water_tank.nvb");
+    kb.set_input_units(0, units);
+    kb.set_output_units(0, units);
+    for (const DesignFormat format : kFormats)
+      expect_round_trip(kb, format,
+                        std::string("units ") + units + " as " + design_format_name(format));
+  }
+}
+
 // A grid over the inputs' ranges, at most about 3000 vectors.
 std::vector<std::vector<double>> input_grid(const KnowledgeBase& kb) {
   const int n = kb.num_inputs;
