@@ -7,7 +7,6 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionSlider>
 
 #include "qt/qt_test_support.h"
 #include "qt/test_window.h"
@@ -163,18 +162,7 @@ class ScrollTest : public ControlsTest {
     tk_.set_scroll_range(ctl(kBar), 0, 100);
     tk_.set_scroll_pos(ctl(kBar), 50);
   }
-  QRect part(QStyle::SubControl sub) {
-    QStyleOptionSlider option;
-    option.initFrom(bar_);
-    option.orientation = Qt::Horizontal;
-    option.minimum = bar_->minimum();
-    option.maximum = bar_->maximum();
-    option.sliderPosition = option.sliderValue = bar_->value();
-    option.pageStep = bar_->pageStep();
-    option.singleStep = bar_->singleStep();
-    option.upsideDown = false;
-    return bar_->style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, bar_);
-  }
+  QRect part(QStyle::SubControl sub) { return scroll_bar_part(bar_, sub); }
   QScrollBar* bar_ = nullptr;
 };
 

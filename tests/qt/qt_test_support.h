@@ -39,6 +39,9 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -117,6 +120,21 @@ inline void click(QWidget* root, const QString& name) {
 // Types `text` into child `name` of `root`, key by key.
 inline void type(QWidget* root, const QString& name, const QString& text) {
   if (QWidget* w = child(root, name)) QTest::keyClicks(w, text);
+}
+
+// Where part `sub` (an arrow, a page area, the thumb) of horizontal scroll
+// bar `bar` lies, in the bar's coordinates.
+inline QRect scroll_bar_part(QScrollBar* bar, QStyle::SubControl sub) {
+  QStyleOptionSlider option;
+  option.initFrom(bar);
+  option.orientation = Qt::Horizontal;
+  option.minimum = bar->minimum();
+  option.maximum = bar->maximum();
+  option.sliderPosition = option.sliderValue = bar->value();
+  option.pageStep = bar->pageStep();
+  option.singleStep = bar->singleStep();
+  option.upsideDown = false;
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, sub, bar);
 }
 
 // The menu item `id` of the task window.

@@ -1,16 +1,19 @@
 // The evaluator and the input membership function window on the real Qt
 // backend (offscreen): an example is opened through the menu, the crisp
 // line and a membership function point are dragged with real mouse
-// events, and the moved point is saved and read back.
+// events, and the moved point is saved and read back; the membership
+// function window's scroll arrow and input selector are used as a user would.
 //
 // With NEVRA_SCREENSHOT_DIR set, the windows are also saved there as PNGs
 // for a look by eye.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -160,6 +163,48 @@ TEST(ViewsQtTest, APointDraggedAndStoredIsSavedAndReadBack) {
   const KnowledgeBase kb = read_file(saved);
   EXPECT_EQ(kb.input_mf_point(0, 1, 1), 70);
   EXPECT_EQ(kb.input_mf_point(0, 1, 0), 50);
+}
+
+// The scroll bar's left arrow moves the selected point one unit down, and
+// the units beside it follow the input chosen in the selector.
+TEST(ViewsQtTest, TheInputMfWindowsLeftArrowAndSelectorActOnTheShownInput) {
+  QtToolkit tk;
+  start_with(example_path("greenhouse.nvb"), [&] {
+    choose_menu(tk, kCmdOpen);
+    choose_menu(tk, kCmdInputMfs);
+    later([&] {
+      const Window win = tk.find(501);
+      ASSERT_NE(win, Window::none);
+      QWidget* window = tk.widget(win);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+      auto text_of = [&](int id) {
+        QWidget* w = child(window, object_name(kInputMfWindowId, id));
+        if (auto* label = qobject_cast<QLabel*>(w)) return label->text().toStdString();
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text().toStdString();
+        return std::string();
+      };
+      EXPECT_EQ(text_of(win_501::kUnits), "degC");
+      auto* selector = child<QComboBox>(window, object_name(kInputMfWindowId, win_501::kSelector));
+      ASSERT_NE(selector, nullptr);
+      QTest::keyClick(selector, Qt::Key_Down);  // humidity, 0..100 pct
+      EXPECT_EQ(text_of(win_501::kUnits), "pct");
+      const int p2 = mf_grid::point_field(1, 1);  // P2 of the second function: 45, within 30..65
+      click(window, object_name(kInputMfWindowId, p2));
+      EXPECT_EQ(text_of(win_501::kValue), "45");
+      auto* bar = child<QScrollBar>(window, object_name(kInputMfWindowId, win_501::kScroll));
+      ASSERT_NE(bar, nullptr);
+      QTest::mouseClick(bar, Qt::LeftButton, {},
+                        scroll_bar_part(bar, QStyle::SC_ScrollBarSubLine).center());
+      EXPECT_EQ(text_of(win_501::kValue), "44");
+      EXPECT_EQ(text_of(p2), "44");
+      EXPECT_EQ(bar->value(), 44);
+      QTest::keyClick(selector, Qt::Key_Up);
+      EXPECT_EQ(text_of(win_501::kUnits), "degC");
+      click(window, object_name(kInputMfWindowId, win_501::kClose));
+      choose_menu(tk, kCmdQuit);
+    });
+  });
+  EXPECT_EQ(run_app(tk), 0);
 }
 
 }  // namespace
