@@ -162,6 +162,9 @@ TrapezoidFit fit_trapezoid(const std::function<double(double)>& grade, double mi
   // An edge wholly beyond the range changes no grade on it: a shoulder.
   if (p[1] <= min) p[0] = p[1] = min;
   if (p[2] >= max) p[2] = p[3] = max;
+  // Rounding can take a point past an end of the range, and the shoulder
+  // then puts its neighbours back on that end: keep the points in order.
+  for (int k = 1; k < kInputMfPoints; ++k) p[k] = std::max(p[k], p[k - 1]);
   double worst = 0;
   for (int k = 0; k < kErrorSamples; ++k) {
     const double x = min + width * k / (kErrorSamples - 1);
