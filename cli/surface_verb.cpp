@@ -113,21 +113,6 @@ void print_json_2d(int input, int input2, int output, const Surface2D& samples) 
   std::fputs("]}\n", stdout);
 }
 
-// 255 lines of 255 samples; an empty field where there is no output.
-void print_csv_2d(const Surface2D& samples) {
-  std::string line;
-  for (int y = 0; y < kSurfaceSamples; ++y) {
-    line.clear();
-    for (int x = 0; x < kSurfaceSamples; ++x) {
-      if (x) line += ',';
-      const std::int16_t sample = samples[y * kSurfaceSamples + x];
-      if (sample != NO_OUTPUT) line += std::to_string(sample);
-    }
-    line += '\n';
-    std::fputs(line.c_str(), stdout);
-  }
-}
-
 }  // namespace
 
 int run_surface(const CommandLine& command) {
@@ -180,7 +165,7 @@ int run_surface(const CommandLine& command) {
     if (args->has("--json")) {
       print_json_2d(i, j, o, grid);
     } else if (args->has("--csv")) {
-      print_csv_2d(grid);
+      std::fputs(surface_2d_csv(grid).c_str(), stdout);
     } else {
       print_text_2d(kb, o, grid);
     }

@@ -42,4 +42,17 @@ Surface2D compute_surface_2d(const CompiledEngine& engine, const InferenceState&
   return samples;
 }
 
+std::string surface_2d_csv(const Surface2D& samples) {
+  std::string csv;
+  for (int y = 0; y < kSurfaceSamples; ++y) {
+    for (int x = 0; x < kSurfaceSamples; ++x) {
+      if (x) csv += ',';
+      const std::int16_t sample = samples[std::size_t{1} * y * kSurfaceSamples + x];
+      if (sample != NO_OUTPUT) csv += std::to_string(sample);
+    }
+    csv += '\n';
+  }
+  return csv;
+}
+
 }  // namespace nevra

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "inference/compiled_engine.h"
@@ -30,5 +31,10 @@ Surface2D compute_surface_2d(const KnowledgeBase& kb, const InferenceState& st, 
 // keeps one between calls).
 Surface2D compute_surface_2d(const CompiledEngine& engine, const InferenceState& st,
                              int column_input, int row_input, int output, int threads = 0);
+
+// The grid as CSV: 255 lines of 255 samples, rows the row input's scaled
+// values from 0, an empty field where there is no output (the form of
+// nevra-cli surface --csv and of the 2-D window's CSV export).
+std::string surface_2d_csv(const Surface2D& samples);
 
 }  // namespace nevra

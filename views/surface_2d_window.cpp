@@ -164,24 +164,6 @@ void export_file(SurfaceWindow& s, const char* default_name, const char* prompt,
   if (written != ReplaceResult::written) s.tk.error("Cannot write file " + path);
 }
 
-// 255 lines of 255 samples, rows the vertical input's scaled values from 0,
-// an empty field where there is no output: the form nevra-cli surface
-// --csv writes.
-bool write_samples_csv(const Surface2D& samples, std::FILE* out) {
-  std::string line;
-  for (int y = 0; y < kSurfaceSamples; ++y) {
-    line.clear();
-    for (int x = 0; x < kSurfaceSamples; ++x) {
-      if (x) line += ',';
-      const std::int16_t sample = samples[y * kSurfaceSamples + x];
-      if (sample != NO_OUTPUT) line += std::to_string(sample);
-    }
-    line += '\n';
-    if (std::fputs(line.c_str(), out) < 0) return false;
-  }
-  return !std::ferror(out);
-}
-
 void control(SurfaceWindow& s, const ControlData& c) {
   switch (c.id) {
     case kExportPng:
@@ -192,8 +174,10 @@ void control(SurfaceWindow& s, const ControlData& c) {
     case kExportCsv:
       bring_up_to_date(s);
       if (!s.valid) break;
-      export_file(s, "surface.csv", "Export the samples as CSV",
-                  [&s](std::FILE* out) { return write_samples_csv(s.samples, out); });
+      export_file(s, "surface.csv", "Export the samples as CSV", [&s](std::FILE* out) {
+        const std::string csv = surface_2d_csv(s.samples);
+        return std::fwrite(csv.data(), 1, csv.size(), out) == csv.size() && !std::ferror(out);
+      });
       break;
     case kClose:
       s.tk.close_window(s.win);
