@@ -101,9 +101,13 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
 // The plain rules step by step, with the crisp conversion of the compiled
 // form: for knowledge bases too small for vectors to pay.
 void CompiledEngine::evaluate_small(InferenceState& st) const {
-  nevra::evaluate_scaled_outputs(kb_, st);
-  for (int o = 0; o < num_outputs_; ++o)
+  for (int i = 0; i < num_inputs_; ++i) nevra::fuzzify_input(kb_, st, i, st.scaled_inputs[i]);
+  std::memset(st.fuzzy_outputs, 0, sizeof st.fuzzy_outputs);
+  for (int r = 0; r < num_rules_; ++r) nevra::evaluate_rule(kb_, st, r);
+  for (int o = 0; o < num_outputs_; ++o) {
+    st.scaled_outputs[o] = nevra::defuzzify(kb_, st, o);
     st.crisp_outputs[o] = crisp_output(o, st.scaled_outputs[o]);
+  }
 }
 
 // to_crisp of scaled_domain.h with the output's factor computed once: the

@@ -18,18 +18,14 @@ void evaluate_crisp(const KnowledgeBase& kb, InferenceState& st) {
 }
 
 void evaluate_scaled(const KnowledgeBase& kb, InferenceState& st) {
-  evaluate_scaled_outputs(kb, st);
-  for (int o = 0; o < in_use(kb.num_outputs, kMaxOutputs); ++o)
-    st.crisp_outputs[o] = to_crisp(st.scaled_outputs[o], kb.output_min(o), kb.output_max(o));
-}
-
-void evaluate_scaled_outputs(const KnowledgeBase& kb, InferenceState& st) {
   for (int i = 0; i < in_use(kb.num_inputs, kMaxInputs); ++i)
     fuzzify_input(kb, st, i, st.scaled_inputs[i]);
   for (auto& row : st.fuzzy_outputs) std::fill(std::begin(row), std::end(row), std::int16_t{0});
   for (int r = 0; r < in_use(kb.num_rules, kMaxRules); ++r) evaluate_rule(kb, st, r);
-  for (int o = 0; o < in_use(kb.num_outputs, kMaxOutputs); ++o)
+  for (int o = 0; o < in_use(kb.num_outputs, kMaxOutputs); ++o) {
     st.scaled_outputs[o] = defuzzify(kb, st, o);
+    st.crisp_outputs[o] = to_crisp(st.scaled_outputs[o], kb.output_min(o), kb.output_max(o));
+  }
 }
 
 void fuzzify_input(const KnowledgeBase& kb, InferenceState& st, int i, ScaledValue x) {

@@ -28,10 +28,6 @@ struct InferenceState {
 void evaluate_crisp(const KnowledgeBase& kb, InferenceState& st);
 // From scaled_inputs to crisp_outputs.
 void evaluate_scaled(const KnowledgeBase& kb, InferenceState& st);
-// evaluate_scaled up to scaled_outputs, leaving crisp_outputs as they are:
-// for a caller with a conversion of its own. The steps stay in one
-// translation unit, where the compiler can inline them.
-void evaluate_scaled_outputs(const KnowledgeBase& kb, InferenceState& st);
 void fuzzify_input(const KnowledgeBase& kb, InferenceState& st, int i, ScaledValue x);
 std::int16_t input_grade(const KnowledgeBase& kb, int i, int j, ScaledValue x);
 void evaluate_rule(const KnowledgeBase& kb, InferenceState& st, int r);
