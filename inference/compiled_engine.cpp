@@ -197,7 +197,7 @@ void CompiledEngine::evaluate_scaled_rows(int rows, std::span<const std::int16_t
     InferenceState st;
     for (int r = first; r < last; ++r, in += num_inputs_, out += num_outputs_) {
       std::copy(in, in + num_inputs_, st.scaled_inputs);
-      nevra::evaluate_scaled(kb_, st);
+      evaluate_scaled(st);
       std::copy(st.scaled_outputs, st.scaled_outputs + num_outputs_, out);
     }
   });
@@ -226,7 +226,7 @@ void CompiledEngine::evaluate_crisp_rows(int rows, std::span<const std::int16_t>
       } else {
         InferenceState st;
         std::copy(scaled, scaled + num_inputs_, st.scaled_inputs);
-        nevra::evaluate_scaled(kb_, st);
+        evaluate_scaled(st);
         std::copy(st.scaled_outputs, st.scaled_outputs + num_outputs_, scaled_out);
       }
       for (int o = 0; o < num_outputs_; ++o) crisp_out[o] = crisp_output(o, scaled_out[o]);

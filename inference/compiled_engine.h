@@ -4,7 +4,7 @@
 // per-input lookup tables, and each singleton's accumulated strength as a
 // byte maximum, either over a mask of the rules naming it or, when few
 // rules fire, from the firing rules alone. A knowledge base so small that
-// the plain rules are quicker is evaluated by them.
+// vectors of rules do not pay is evaluated rule by rule instead.
 //
 // Every evaluation leaves the InferenceState exactly as evaluate_scaled or
 // evaluate_crisp of inference.h would, and a sweep gives exactly the samples
@@ -50,12 +50,12 @@ class CompiledEngine {
                           Accumulation accumulation = Accumulation::kAuto);
 
   // True when the knowledge base compiled: evaluations take the byte-parallel
-  // path, or the plain rules where those are quicker for so small a
+  // path, or go rule by rule where that is quicker for so small a
   // knowledge base. False when its fields fall outside what the compiled
   // form handles: then every evaluation is handed to the plain functions.
   bool fast() const { return fast_; }
-  // True when evaluations other than sweeps use the plain rules because
-  // they are quicker for this knowledge base. Only with Kernels::kBest: named
+  // True when evaluations other than sweeps go rule by rule because that
+  // is quicker for this knowledge base. Only with Kernels::kBest: named
   // kernels are used on every knowledge base.
   bool small() const { return small_; }
   // The kernels in use (kBest resolved to the set it chose).
@@ -120,11 +120,19 @@ class CompiledEngine {
   // Sets sparse_limit_ and small_ from the compiled rules; updates[o] is
   // the number of singletons all rules name on output o.
   void choose_accumulation(const int* updates);
-  // Measured costs of one evaluation, in nanoseconds, that decide small_.
-  static constexpr double kPlainNsPerMf = 4, kPlainNsPerTerm = 1.5, kPlainNsPerOutput = 8;
-  static constexpr double kCompiledNsFixed = 60;
-  // evaluate_scaled by the plain rules, for small_ knowledge bases.
+  // Measured costs of one evaluation, in nanoseconds, that decide small_:
+  // rule by rule, a fixed part and parts per input, output, rule and term;
+  // on the byte-parallel path, what the smallest knowledge bases take.
+  static constexpr double kSmallNsFixed = 8, kSmallNsPerInput = 6.5, kSmallNsPerOutput = 8;
+  static constexpr double kSmallNsPerRule = 1, kSmallNsPerTerm = 1.25;
+  static constexpr double kCompiledNsFixed = 85;
+  // The rule lists of evaluate_small.
+  void compile_small_rules();
+  // evaluate_scaled rule by rule, for small_ knowledge bases.
   void evaluate_small(InferenceState& st) const;
+  // defuzzify over small_named_ alone, one value at a time: a vector load
+  // of values just stored one by one would wait for the stores.
+  std::int16_t defuzzify_small(int o, const std::int16_t* fuzzy_output) const;
   // The scaled outputs of one row of scaled inputs, on the byte-parallel path.
   void evaluate_row(const std::int16_t* scaled_inputs, std::int16_t* scaled_outputs) const;
   // The fast path of sweep_samples.
@@ -167,6 +175,18 @@ class CompiledEngine {
   // sparse_limit_[first][last] rules fire: its measured break-even with the
   // masked accumulation of the kernel set.
   int sparse_limit_[kMaxOutputs + 1][kMaxOutputs + 1] = {};
+
+  // The rules of a small_ knowledge base for evaluate_small, one after
+  // another: a rule's antecedents as indexes into the state's grades (8 per
+  // input), then its consequents as indexes into its fuzzy outputs (8 per
+  // output).
+  static constexpr int kMaxSmallTerms = 64;
+  std::uint8_t small_terms_[kMaxSmallTerms];
+  std::uint8_t small_ants_[kMaxRules], small_cons_[kMaxRules];
+  // Per output, the singletons some rule names: the only ones that can hold
+  // a strength, so the weighted average of evaluate_small reads them alone.
+  std::uint8_t small_named_[kMaxOutputs][kMaxOutputMfs];
+  int small_num_named_[kMaxOutputs] = {};
 
   alignas(16) std::int16_t positions_[kMaxOutputs][kMaxOutputMfs];
   float crisp_factor_[kMaxOutputs];  // single((max - min) / 255.0)

@@ -98,15 +98,70 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
   }
 }
 
-// The plain rules step by step, with the crisp conversion of the compiled
-// form: for knowledge bases too small for vectors to pay.
+// The plain rules over compiled lists: grades eight lanes at a time, then
+// each rule's minimum and maxima through the indexes compile_small_rules
+// made of its terms, so no term code is decoded here. Under fast_ every
+// grade is 0..255, as the plain rules' are there.
 void CompiledEngine::evaluate_small(InferenceState& st) const {
-  for (int i = 0; i < num_inputs_; ++i) nevra::fuzzify_input(kb_, st, i, st.scaled_inputs[i]);
+  alignas(16) Table table;
+  for (int i = 0; i < num_inputs_; ++i)
+    engine_kernels::fuzzify_input(inputs_, i, st.scaled_inputs[i], st.fuzzy_inputs[i], table);
   std::memset(st.fuzzy_outputs, 0, sizeof st.fuzzy_outputs);
-  for (int r = 0; r < num_rules_; ++r) nevra::evaluate_rule(kb_, st, r);
+  const std::uint8_t* term = small_terms_;
+  for (int r = 0; r < num_rules_; ++r) {
+    std::int16_t strength = 255;
+    for (const std::uint8_t* end = term + small_ants_[r]; term != end; ++term)
+      strength = std::min(strength, st.fuzzy_inputs[*term / kMaxInputMfs][*term % kMaxInputMfs]);
+    st.rule_strengths[r] = strength;
+    for (const std::uint8_t* end = term + small_cons_[r]; term != end; ++term) {
+      std::int16_t& slot = st.fuzzy_outputs[*term / kMaxOutputMfs][*term % kMaxOutputMfs];
+      slot = std::max(slot, strength);
+    }
+  }
   for (int o = 0; o < num_outputs_; ++o) {
-    st.scaled_outputs[o] = nevra::defuzzify(kb_, st, o);
+    st.scaled_outputs[o] = defuzzify_small(o, st.fuzzy_outputs[o]);
     st.crisp_outputs[o] = crisp_output(o, st.scaled_outputs[o]);
+  }
+}
+
+std::int16_t CompiledEngine::defuzzify_small(int o, const std::int16_t* fuzzy_output) const {
+  std::int32_t weight_sum = 0, weighted_sum = 0;
+  for (int k = 0; k < small_num_named_[o]; ++k) {
+    const int m = small_named_[o][k];
+    weight_sum += fuzzy_output[m];
+    weighted_sum += std::int32_t{fuzzy_output[m]} * positions_[o][m];
+  }
+  if (weight_sum <= 0) return NO_OUTPUT;
+  return static_cast<std::int16_t>(weighted_sum / weight_sum);
+}
+
+void CompiledEngine::compile_small_rules() {
+  // The cost limit of small_ keeps the terms within the list.
+  static_assert((kCompiledNsFixed - kSmallNsFixed) / kSmallNsPerTerm < kMaxSmallTerms);
+  int n = 0;
+  std::uint32_t named = 0;  // bit 8 * output + singleton
+  for (int r = 0; r < num_rules_; ++r) {
+    const int num_ants = std::clamp<int>(kb_.num_rule_ants[r], 0, kMaxRuleTerms);
+    const int num_cons = std::clamp<int>(kb_.num_rule_cons[r], 0, kMaxRuleTerms);
+    for (int j = 0; j < num_ants; ++j) {
+      const int code = kb_.rule_ant(r, j);
+      small_terms_[n++] =
+          static_cast<std::uint8_t>(term_input(code) * kMaxInputMfs + term_mf(code));
+    }
+    for (int j = 0; j < num_cons; ++j) {
+      const int code = kb_.rule_con(r, j);
+      small_terms_[n++] =
+          static_cast<std::uint8_t>(term_output(code) * kMaxOutputMfs + term_mf(code));
+      named |= std::uint32_t{1} << (term_output(code) * kMaxOutputMfs + term_mf(code));
+    }
+    small_ants_[r] = static_cast<std::uint8_t>(num_ants);
+    small_cons_[r] = static_cast<std::uint8_t>(num_cons);
+  }
+  for (int o = 0; o < kMaxOutputs; ++o) {
+    small_num_named_[o] = 0;
+    for (int m = 0; m < kMaxOutputMfs; ++m)
+      if (named & (std::uint32_t{1} << (o * kMaxOutputMfs + m)))
+        small_named_[o][small_num_named_[o]++] = static_cast<std::uint8_t>(m);
   }
 }
 
@@ -179,18 +234,17 @@ void CompiledEngine::choose_accumulation(const int* updates) {
       sparse_limit_[first][last] = static_cast<int>(masked / sparse);
     }
   }
-  // The plain rules cost about this much per membership function in use,
-  // per rule term and per output; the compiled path a fixed part more, as
-  // it works in whole vectors.
-  double plain_ns = kPlainNsPerOutput * num_outputs_;
-  for (int i = 0; i < num_inputs_; ++i)
-    plain_ns += kPlainNsPerMf * std::clamp<int>(kb_.num_input_mfs[i], 0, kMaxInputMfs);
+  // Rule by rule, the cost grows with every input, output, rule and term;
+  // the byte-parallel path starts higher and grows slowly.
+  double small_ns = kSmallNsFixed + kSmallNsPerInput * num_inputs_ +
+                    kSmallNsPerOutput * num_outputs_ + kSmallNsPerRule * num_rules_;
   for (int r = 0; r < num_rules_; ++r)
-    plain_ns += kPlainNsPerTerm * (std::clamp<int>(kb_.num_rule_ants[r], 0, kMaxRuleTerms) +
+    small_ns += kSmallNsPerTerm * (std::clamp<int>(kb_.num_rule_ants[r], 0, kMaxRuleTerms) +
                                    std::clamp<int>(kb_.num_rule_cons[r], 0, kMaxRuleTerms));
   // Only when the kernels were left to the engine: named kernels are used
   // on every knowledge base, so that each can be checked on any of them.
-  small_ = requested_best_ && plain_ns < kCompiledNsFixed;
+  small_ = requested_best_ && small_ns < kCompiledNsFixed;
+  if (small_) compile_small_rules();
 }
 
 void CompiledEngine::store_rule_strengths(const Strengths& strengths, InferenceState& st) const {

@@ -149,8 +149,8 @@ TEST(BatchEvaluation, CrispOutputsMatchOnExtremeOutputRanges) {
   }
 }
 
-// Plain rules where they are quicker, unless a kernel set is named.
-TEST(BatchEvaluation, SmallKnowledgeBasesUseThePlainRulesUnlessKernelsAreNamed) {
+// Rule by rule where that is quicker, unless a kernel set is named.
+TEST(BatchEvaluation, SmallKnowledgeBasesGoRuleByRuleUnlessKernelsAreNamed) {
   const KnowledgeBase small = two_rule_example_kb();
   EXPECT_TRUE(CompiledEngine(small).small());
   EXPECT_FALSE(CompiledEngine(small, Kernels::kPortable).small());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "inference/random_knowledge_base.h"
 #include "support/two_rule_example_kb.h"
@@ -72,6 +73,38 @@ INSTANTIATE_TEST_SUITE_P(All, CompiledEngineKernels,
                                          CompiledEngine::Kernels::kAvx2,
                                          CompiledEngine::Kernels::kAvx512),
                          [](const auto& info) { return kernels_name(info.param); });
+
+// The rule-by-rule path of small knowledge bases, on every field a file can
+// hold: the whole state after one evaluation, and a batch's outputs.
+TEST(CompiledEngine, SmallKnowledgeBasesGoRuleByRuleAsThePlainRulesDo) {
+  RandomKb random(1221);
+  int small = 0;
+  for (int n = 0; n < 600; ++n) {
+    const KnowledgeBase kb = random.make_small();
+    const CompiledEngine engine(kb);
+    small += engine.small();
+    for (int k = 0; k < 10; ++k) {
+      const InferenceState start = random.state();
+      InferenceState expected = start, actual = start;
+      evaluate_crisp(kb, expected);
+      engine.evaluate_crisp(actual);
+      ASSERT_TRUE(same_state(expected, actual)) << "knowledge base " << n << ", crisp " << k;
+    }
+    std::vector<std::int16_t> in, out(std::size_t{8} * engine.num_outputs()), expected;
+    for (int row = 0; row < 8; ++row) {
+      InferenceState st;
+      for (int i = 0; i < engine.num_inputs(); ++i) {
+        st.scaled_inputs[i] = static_cast<std::int16_t>(random.uniform(-40, 300));
+        in.push_back(st.scaled_inputs[i]);
+      }
+      evaluate_scaled(kb, st);
+      expected.insert(expected.end(), st.scaled_outputs, st.scaled_outputs + engine.num_outputs());
+    }
+    engine.evaluate_scaled_rows(8, in, out);
+    ASSERT_EQ(out, expected) << "knowledge base " << n;
+  }
+  EXPECT_GT(small, 300) << "too few small knowledge bases went rule by rule";
+}
 
 TEST(CompiledEngine, TwoRuleExampleTakesTheFastPath) {
   const KnowledgeBase kb = two_rule_example_kb();

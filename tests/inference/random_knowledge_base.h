@@ -104,6 +104,26 @@ class RandomKb {
     return kb;
   }
 
+  // make() cut down to a few inputs, outputs and short rules, mostly on
+  // inputs in use: the knowledge bases the engine evaluates rule by rule.
+  KnowledgeBase make_small() {
+    KnowledgeBase kb = make();
+    kb.num_inputs = static_cast<std::int16_t>(uniform(1, 3));
+    kb.num_outputs = static_cast<std::int16_t>(uniform(0, 2));
+    kb.num_rules = static_cast<std::int16_t>(uniform(0, 6));
+    for (int r = 0; r < kb.num_rules; ++r) {
+      kb.num_rule_ants[r] = static_cast<std::int16_t>(uniform(0, 3));
+      kb.num_rule_cons[r] = static_cast<std::int16_t>(uniform(0, 3));
+      for (int j = 0; j < kMaxRuleTerms; ++j) {
+        const int input = chance(95) ? uniform(0, kb.num_inputs - 1) : uniform(0, 7);
+        const int stray = chance(80) ? 0 : uniform(0, 3) << 14;
+        kb.set_rule_ant(r, j,
+                        static_cast<std::int16_t>(antecedent_code(input, uniform(0, 7)) | stray));
+      }
+    }
+    return kb;
+  }
+
   // 100 to 200 rules of one or two antecedents on wide membership functions
   // over 8 inputs, each naming a singleton of every output: many rules fire
   // at once, as in the knowledge bases where masked accumulation pays.
