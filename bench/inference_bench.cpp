@@ -6,6 +6,9 @@
 // them. Prints a table of medians and ratios at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -216,6 +219,51 @@ void bm_surface_2d(benchmark::State& state, const Shape* c, int threads) {
   for (auto _ : state) benchmark::DoNotOptimize(compute_surface_2d(c->kb, st, 0, 1, 0, threads));
 }
 
+// `threads` surfaces at once, one on each thread, each thread with its own
+// compiled engine and grid, timed per round (one surface each): the
+// throughput this machine's cores give the surface's work when that many
+// run it with nothing shared. The threaded surface's speed-up is read
+// against it, since on a virtual machine cores that are busy together slow
+// one another down.
+void bm_surfaces_at_once(benchmark::State& state, const Shape* c, int threads) {
+  using Clock = std::chrono::steady_clock;
+  constexpr int kRounds = 2;
+  for (auto _ : state) {
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<Clock::time_point> ends(threads);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([&, t] {
+        const CompiledEngine engine(c->kb);
+        const InferenceState st;
+        Surface2D grid(kSurface2DSamples);
+        ready.fetch_add(1);
+        while (!go.load(std::memory_order_acquire)) {
+        }
+        for (int r = 0; r < kRounds; ++r) {
+          InferenceState row = st;
+          for (int y = 0; y < kSurfaceSamples; ++y) {
+            row.scaled_inputs[1] = static_cast<ScaledValue>(y);
+            engine.sweep_samples(
+                row, 0, 0,
+                std::span<std::int16_t, kSurfaceSamples>(
+                    grid.data() + std::size_t{1} * y * kSurfaceSamples, kSurfaceSamples));
+          }
+          benchmark::DoNotOptimize(grid.data());
+        }
+        ends[t] = Clock::now();
+      });
+    while (ready.load() < threads) {
+    }
+    const Clock::time_point start = Clock::now();
+    go.store(true, std::memory_order_release);
+    for (std::thread& w : workers) w.join();
+    const std::chrono::duration<double> taken = *std::max_element(ends.begin(), ends.end()) - start;
+    state.SetIterationTime(taken.count() / kRounds);
+  }
+}
+
 // Keeps the median real time of every benchmark, by name.
 class MedianCollector : public benchmark::ConsoleReporter {
  public:
@@ -230,11 +278,14 @@ class MedianCollector : public benchmark::ConsoleReporter {
 
 // Seven repetitions each; the ratios are taken from the medians.
 template <class Fn, class... Args>
-void add(const std::string& name, Fn fn, Args... args) {
-  benchmark::RegisterBenchmark(name.c_str(), fn, args...)
+benchmark::internal::Benchmark* repeated(const std::string& name, Fn fn, Args... args) {
+  return benchmark::RegisterBenchmark(name.c_str(), fn, args...)
       ->Repetitions(7)
-      ->ReportAggregatesOnly(true)
-      ->UseRealTime();
+      ->ReportAggregatesOnly(true);
+}
+template <class Fn, class... Args>
+void add(const std::string& name, Fn fn, Args... args) {
+  repeated(name, fn, args...)->UseRealTime();
 }
 
 std::vector<int> surface_threads() {
@@ -260,6 +311,10 @@ void register_all() {
   add("BM_Compile/maximal", bm_compile, &maximal());
   for (const int threads : surface_threads())
     add("BM_Surface2D/" + std::to_string(threads), bm_surface_2d, &maximal(), threads);
+  for (const int threads : surface_threads())
+    repeated("BM_SurfacesAtOnce/" + std::to_string(threads), bm_surfaces_at_once, &maximal(),
+             threads)
+        ->UseManualTime();
 }
 
 double at(const std::map<std::string, double>& ns, const std::string& name) {
@@ -287,12 +342,15 @@ void print_ratios(const std::map<std::string, double>& ns) {
       sweep / 1000, at(ns, "BM_Compile/maximal") / 1000, at(ns, "BM_Sweep/plain") / 1000,
       at(ns, "BM_Sweep/fuzzylite") / 1000, at(ns, "BM_Sweep/fuzzylite") / sweep);
   const double one = at(ns, "BM_Surface2D/1");
+  const double one_apart = at(ns, "BM_SurfacesAtOnce/1");
   for (const int threads : surface_threads()) {
     const double t = at(ns, "BM_Surface2D/" + std::to_string(threads));
+    const double apart = at(ns, "BM_SurfacesAtOnce/" + std::to_string(threads));
     std::printf(
         "255 x 255 surface, %d thread(s): %.2f ms, %.1f ns per sample (sweep %.1f), speed-up "
-        "%.2f\n",
-        threads, t / 1e6, t / kSurface2DSamples, sweep / kSurfaceSamples, one / t);
+        "%.2f; %d surfaces at once, one per thread: %.2f times one's throughput\n",
+        threads, t / 1e6, t / kSurface2DSamples, sweep / kSurfaceSamples, one / t, threads,
+        threads * one_apart / apart);
   }
 }
 
