@@ -48,10 +48,10 @@ CompiledEngine::CompiledEngine(const KnowledgeBase& kb, Kernels kernels, Accumul
   }
 }
 
-// Columns 0..7 of the selectors from one word per rule (byte i the
-// rule's selector on input i): sixteen rules at a time, the two words of a
+// Columns 0..7 of the selectors from eight bytes per rule (byte i the
+// rule's selector on input i): sixteen rules at a time, the two rules of a
 // vector interleaved into 16-bit pairs, then an 8 x 8 transpose of those.
-void CompiledEngine::transpose_first_terms(const std::uint64_t* first_terms) {
+void CompiledEngine::transpose_first_terms(const std::uint8_t (*first_terms)[kMaxInputs]) {
   for (int block = 0; block < kRuleLanes / 16; ++block) {
     const auto* words = reinterpret_cast<const __m128i*>(first_terms + 16 * block);
     __m128i pairs[8];
@@ -110,10 +110,10 @@ bool CompiledEngine::compile_rules() {
   engine_kernels::RuleTables& t = rules_;
   t.num_rules = num_rules_;
   // Column i holds the first antecedent of each rule on input i, gathered
-  // rule by rule as the bytes of one word and then transposed; a second or
+  // rule by rule as a row of bytes and then transposed; a second or
   // third antecedent on one input goes to a column added for it.
-  alignas(16) std::uint64_t first_terms[kRuleLanes];
-  constexpr std::uint64_t kNoTerms = 0x0101010101010101ULL * kNoTerm;
+  alignas(16) std::uint8_t first_terms[kRuleLanes][kMaxInputs];
+  std::memset(first_terms, kNoTerm, sizeof first_terms);
   int extra_column[kMaxInputs][kMaxRuleTerms] = {};  // 0: none yet
   t.num_columns = kMaxInputs;
   for (int i = 0; i < kMaxInputs; ++i) t.column_input[i] = static_cast<std::uint8_t>(i);
@@ -121,7 +121,6 @@ bool CompiledEngine::compile_rules() {
   std::uint64_t used_extra_columns = 0;
   for (int r = 0; r < num_rules_; ++r) {
     const int num_ants = in_use(kb_.num_rule_ants[r], kMaxRuleTerms);
-    std::uint64_t terms = kNoTerms;
     unsigned seen = 0;  // inputs this rule has an antecedent on
     for (int j = 0; j < num_ants; ++j) {
       const int code = kb_.rule_ant(r, j);
@@ -130,7 +129,7 @@ bool CompiledEngine::compile_rules() {
       const auto mf = static_cast<std::uint8_t>(term_mf(code));
       if (!(seen & (1u << i))) {
         seen |= 1u << i;
-        terms = (terms & ~(std::uint64_t{0xFF} << (8 * i))) | (std::uint64_t{mf} << (8 * i));
+        first_terms[r][i] = mf;
         continue;
       }
       int k = 0;  // earlier antecedents of this rule on input i
@@ -144,10 +143,8 @@ bool CompiledEngine::compile_rules() {
       t.selectors[extra_column[i][k]][r] = mf;
       used_extra_columns |= std::uint64_t{1} << extra_column[i][k];
     }
-    first_terms[r] = terms;
     used_columns_low |= seen;
   }
-  for (int r = num_rules_; r < kRuleLanes; ++r) first_terms[r] = kNoTerms;
   transpose_first_terms(first_terms);
   const std::uint64_t used_columns = used_extra_columns | used_columns_low;
 

@@ -116,7 +116,7 @@ class CompiledEngine {
   static const engine_kernels::KernelSet& kernel_set(Kernels kernels);
   bool compile_inputs();
   bool compile_rules();
-  void transpose_first_terms(const std::uint64_t* first_terms);
+  void transpose_first_terms(const std::uint8_t (*first_terms)[kMaxInputs]);
   // Sets sparse_limit_ and small_ from the compiled rules; updates[o] is
   // the number of singletons all rules name on output o.
   void choose_accumulation(const int* updates);
@@ -138,6 +138,10 @@ class CompiledEngine {
   // The fast path of sweep_samples.
   void sweep_tables(const std::int16_t* scaled_inputs, int axis_input, int axis_output,
                     std::int16_t* samples) const;
+  // sweep_tables when no rule has two antecedents on the axis input, from
+  // the base strengths of the other antecedents.
+  void sweep_by_function(const Strengths& base, int axis_input, int axis_output,
+                         std::int16_t* samples) const;
   void store_rule_strengths(const Strengths& strengths, InferenceState& st) const;
   // Rows first..last-1 of fuzzy_outputs from the strengths of all rules.
   void accumulate_outputs(const Strengths& strengths, int first, int last,
