@@ -76,6 +76,8 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
   for (int n = 0; n < num_used_columns_; ++n)
     if (rules_.column_input[all_columns_[n]] == axis_input)
       axis_columns[num_axis_columns++] = all_columns_[n];
+  // One column: no rule has two antecedents on the axis input.
+  if (num_axis_columns <= 1) return sweep_by_function(base, axis_input, axis_output, samples);
   Strengths strengths;
   alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
   // Only the axis input's grades change from sample to sample, and on the
@@ -95,6 +97,50 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
     kernel_set_.strengths(rules_, tables, axis_columns, num_axis_columns, base.lanes, strengths);
     accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
     samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
+  }
+}
+
+// A rule's strength at a sample is min(base, grade of its function on the
+// axis input), and a singleton's is the maximum of that over the rules
+// naming it. Since min distributes over max, grouping those rules by their
+// axis function j gives the maximum over j of min(grade j, the greatest
+// base among them), so each sample takes eight minimums and maximums of
+// eight singletons at once instead of a pass over the rules. Rules without
+// an antecedent on the axis input add their greatest base as it is.
+void CompiledEngine::sweep_by_function(const Strengths& base, int axis_input, int axis_output,
+                                       std::int16_t* samples) const {
+  // reach[j][m]: the greatest base of the rules naming singleton m whose
+  // function on the axis input is j; row kNoTerm for those without one.
+  alignas(16) std::int16_t reach[kNoTerm + 1][kMaxOutputMfs] = {};
+  const std::uint8_t* axis_functions = rules_.selectors[axis_input];
+  for (int r = 0; r < num_rules_; ++r) {
+    const std::uint32_t named = (consequent_slots_[r] >> (kMaxOutputMfs * axis_output)) & 0xFF;
+    const std::int16_t strength = base.lanes[r];
+    std::int16_t* row = reach[axis_functions[r]];
+    for (std::uint32_t left = named; left != 0; left &= left - 1) {
+      std::int16_t& m = row[__builtin_ctz(left)];
+      m = std::max(m, strength);
+    }
+  }
+  alignas(16) std::int16_t grades[kMaxInputMfs];
+  alignas(16) Table table;
+  std::uint64_t previous_grades = 0;
+  for (int s = 0; s < kSurfaceSamples; ++s) {
+    engine_kernels::fuzzify_input(inputs_, axis_input, static_cast<ScaledValue>(s), grades, table);
+    std::uint64_t axis_grades;  // as in sweep_tables: a repeat has the previous output
+    std::memcpy(&axis_grades, table, sizeof axis_grades);
+    if (s > 0 && axis_grades == previous_grades) {
+      samples[s] = samples[s - 1];
+      continue;
+    }
+    previous_grades = axis_grades;
+    __m128i strengths = load(reach[kNoTerm]);
+    for (int j = 0; j < kMaxInputMfs; ++j)
+      strengths =
+          _mm_max_epi16(strengths, _mm_min_epi16(_mm_set1_epi16(grades[j]), load(reach[j])));
+    alignas(16) std::int16_t fuzzy_output[kMaxOutputMfs];
+    _mm_store_si128(reinterpret_cast<__m128i*>(fuzzy_output), strengths);
+    samples[s] = defuzzify(axis_output, fuzzy_output);
   }
 }
 
