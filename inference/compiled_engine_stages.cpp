@@ -1,8 +1,9 @@
 // The evaluation path of CompiledEngine, in baseline x86-64 (SSE2), in one
 // file so that its stages inline into each other: the grades of an input,
 // the copy of rule strengths into the state, the choice between sparse and
-// masked accumulation, the weighted average and the crisp value. The rule
-// and accumulation kernels are in kernels_*.cpp.
+// masked accumulation, the weighted average and the crisp value; the sweep,
+// and the rule-by-rule path of small knowledge bases. The rule and
+// accumulation kernels are in kernels_*.cpp.
 #include <emmintrin.h>
 
 #include <algorithm>
