@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inference/compiled_engine.h"
@@ -13,10 +16,31 @@ namespace nevra {
 
 constexpr int kSurface2DSamples = kSurfaceSamples * kSurfaceSamples;
 
+// Leaves the elements a vector adds uninitialised. compute_surface_2d writes
+// every sample from the thread that computes its row; a grid zeroed first
+// on the calling thread would have each of those threads pull its lines out
+// of the caller's cache, a fifth of a surface's time on eight threads.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitialisedAllocator<U>;
+  };
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
 // Row-major samples: samples[y * 255 + x] is scaled_outputs[output] with
 // scaled_inputs[column_input] = x and scaled_inputs[row_input] = y
-// (NO_OUTPUT when nothing fires).
-using Surface2D = std::vector<std::int16_t>;
+// (NO_OUTPUT when nothing fires). Surface2D(n) holds n samples not yet
+// set.
+using Surface2D = std::vector<std::int16_t, UninitialisedAllocator<std::int16_t>>;
 
 // Every sample equals what evaluate_scaled gives a copy of st in which the
 // inputs in use other than the two axes are converted from st.crisp_inputs
