@@ -24,6 +24,28 @@ std::int32_t horizontal_sum(__m128i v) {
   return _mm_cvtsi128_si32(v);
 }
 
+// The samples of a sweep: only the axis input's grades change from sample
+// to sample, and on the flat stretches of its membership functions they
+// repeat, so a sample whose grades equal the previous one's has its output
+// too. Otherwise output(s) gives it, with the axis grades in `grades` and
+// the axis input's row of the tables in `table`.
+template <class Output>
+void sweep_axis(const engine_kernels::InputFields& inputs, int axis_input, std::int16_t* grades,
+                std::uint8_t* table, std::int16_t* samples, Output output) {
+  std::uint64_t previous_grades = 0;
+  for (int s = 0; s < kSurfaceSamples; ++s) {
+    engine_kernels::fuzzify_input(inputs, axis_input, static_cast<ScaledValue>(s), grades, table);
+    std::uint64_t axis_grades;  // the table's first eight bytes: one grade per function
+    std::memcpy(&axis_grades, table, sizeof axis_grades);
+    if (s > 0 && axis_grades == previous_grades) {
+      samples[s] = samples[s - 1];
+      continue;
+    }
+    previous_grades = axis_grades;
+    samples[s] = output();
+  }
+}
+
 }  // namespace
 
 void CompiledEngine::evaluate_row(const std::int16_t* scaled_inputs,
@@ -81,24 +103,11 @@ void CompiledEngine::sweep_tables(const std::int16_t* scaled_inputs, int axis_in
   if (num_axis_columns <= 1) return sweep_by_function(base, axis_input, axis_output, samples);
   Strengths strengths;
   alignas(16) std::int16_t fuzzy_outputs[kMaxOutputs][kMaxOutputMfs];
-  // Only the axis input's grades change from sample to sample, and on the
-  // flat stretches of its membership functions they repeat: a sample whose
-  // grades equal the previous one's has its output too.
-  std::uint64_t previous_grades = 0;
-  for (int s = 0; s < kSurfaceSamples; ++s) {
-    engine_kernels::fuzzify_input(inputs_, axis_input, static_cast<ScaledValue>(s), grades,
-                                  tables[axis_input]);
-    std::uint64_t axis_grades;  // the table's first eight bytes: one grade per function
-    std::memcpy(&axis_grades, tables[axis_input], sizeof axis_grades);
-    if (s > 0 && axis_grades == previous_grades) {
-      samples[s] = samples[s - 1];
-      continue;
-    }
-    previous_grades = axis_grades;
+  sweep_axis(inputs_, axis_input, grades, tables[axis_input], samples, [&] {
     kernel_set_.strengths(rules_, tables, axis_columns, num_axis_columns, base.lanes, strengths);
     accumulate_outputs(strengths, axis_output, axis_output + 1, fuzzy_outputs);
-    samples[s] = defuzzify(axis_output, fuzzy_outputs[axis_output]);
-  }
+    return defuzzify(axis_output, fuzzy_outputs[axis_output]);
+  });
 }
 
 // A rule's strength at a sample is min(base, grade of its function on the
@@ -125,24 +134,15 @@ void CompiledEngine::sweep_by_function(const Strengths& base, int axis_input, in
   }
   alignas(16) std::int16_t grades[kMaxInputMfs];
   alignas(16) Table table;
-  std::uint64_t previous_grades = 0;
-  for (int s = 0; s < kSurfaceSamples; ++s) {
-    engine_kernels::fuzzify_input(inputs_, axis_input, static_cast<ScaledValue>(s), grades, table);
-    std::uint64_t axis_grades;  // as in sweep_tables: a repeat has the previous output
-    std::memcpy(&axis_grades, table, sizeof axis_grades);
-    if (s > 0 && axis_grades == previous_grades) {
-      samples[s] = samples[s - 1];
-      continue;
-    }
-    previous_grades = axis_grades;
+  sweep_axis(inputs_, axis_input, grades, table, samples, [&] {
     __m128i strengths = load(reach[kNoTerm]);
     for (int j = 0; j < kMaxInputMfs; ++j)
       strengths =
           _mm_max_epi16(strengths, _mm_min_epi16(_mm_set1_epi16(grades[j]), load(reach[j])));
     alignas(16) std::int16_t fuzzy_output[kMaxOutputMfs];
     _mm_store_si128(reinterpret_cast<__m128i*>(fuzzy_output), strengths);
-    samples[s] = defuzzify(axis_output, fuzzy_output);
-  }
+    return defuzzify(axis_output, fuzzy_output);
+  });
 }
 
 // The plain rules over compiled lists: grades eight lanes at a time, then
@@ -186,7 +186,7 @@ void CompiledEngine::compile_small_rules() {
   // The cost limit of small_ keeps the terms within the list.
   static_assert((kCompiledNsFixed - kSmallNsFixed) / kSmallNsPerTerm < kMaxSmallTerms);
   int n = 0;
-  std::uint32_t named = 0;  // bit 8 * output + singleton
+  std::uint32_t named = 0;  // bit 8 * output + singleton, as consequent_slots_
   for (int r = 0; r < num_rules_; ++r) {
     const int num_ants = std::clamp<int>(kb_.num_rule_ants[r], 0, kMaxRuleTerms);
     const int num_cons = std::clamp<int>(kb_.num_rule_cons[r], 0, kMaxRuleTerms);
@@ -199,8 +199,8 @@ void CompiledEngine::compile_small_rules() {
       const int code = kb_.rule_con(r, j);
       small_terms_[n++] =
           static_cast<std::uint8_t>(term_output(code) * kMaxOutputMfs + term_mf(code));
-      named |= std::uint32_t{1} << (term_output(code) * kMaxOutputMfs + term_mf(code));
     }
+    named |= consequent_slots_[r];
     small_ants_[r] = static_cast<std::uint8_t>(num_ants);
     small_cons_[r] = static_cast<std::uint8_t>(num_cons);
   }
